@@ -1,0 +1,4 @@
+#include "shell/main.h"
+
+int Main() { return 0; }
+void ReleaseRuntime() {}

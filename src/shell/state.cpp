@@ -1,0 +1,10 @@
+#include "shell/state.h"
+
+#include <new>
+
+GameState g;
+
+void ResetGlobalState() {
+  g.~GameState();
+  new (&g) GameState();
+}
