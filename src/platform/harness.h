@@ -1,0 +1,50 @@
+// Hooks for tests and developer tools into the real platform. The game never calls these.
+// Configure before StartPlatform; Reset puts everything back to the real machine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+struct Options {
+  bool headless = true;      // SDL dummy drivers: no window is shown, no audio device
+  bool virtualClock = true;  // SleepMs and PresentFrame advance a virtual clock, never wait
+  uint64_t seed = 1;         // random generator seed
+};
+
+void Configure(const Options& options);
+void Reset();
+
+// Pass counting: a pass is counted by each PresentFrame.
+int64_t PassCount();
+
+// Scripted keyboard: a key reads held in every snapshot taken while
+// fromPass <= PassCount() < toPass. Replaces the real keyboard once any key is scripted.
+void HoldKey(int scanCode, int64_t fromPass, int64_t toPass);
+void ClearKeyScript();
+
+// The window close request, as if the user had asked at that pass.
+void CloseWindowAtPass(int64_t pass);
+
+// Virtual clock.
+int64_t VirtualTimeMs();
+const std::vector<int>& SleepLog();  // every SleepMs argument, in order
+
+// Called after every PresentFrame with the pass just presented (screenshots, stop rules).
+void OnPresent(std::function<void(int64_t pass)> callback);
+
+// Back-buffer read-back: packed r + 256 g + 65536 b.
+uint32_t BackBufferPixel(int x, int y);
+bool SaveBackBufferPng(const std::string& path);
+
+// Where "\quorvel.dat" and other data files resolve (tests point it at a temp folder).
+void SetDataDirectory(const std::string& dir);
+
+// Pulls mixed output from the sound mixer (stereo S16 at MixRate()), for tests.
+void MixAudio(int16_t* out, int frames);
+int MixRate();
+
+}  // namespace harness
