@@ -1,0 +1,3 @@
+#include "shell/main.h"
+
+Screen RunPlayLoop() { return SCREEN_EXIT; }

@@ -1,0 +1,6 @@
+#include "rooms/rooms.h"
+
+void EnterRoom() {}
+void SpawnScorpions() {}
+void SpawnSpiders() {}
+void DrawRoom() {}

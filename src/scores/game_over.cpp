@@ -1,0 +1,3 @@
+#include "shell/main.h"
+
+Screen RunGameOverScreen() { return SCREEN_EXIT; }

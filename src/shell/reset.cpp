@@ -1,0 +1,3 @@
+#include "shell/reset.h"
+
+void ResetGame() {}

@@ -1,0 +1,5 @@
+#include "shell/screen_setup.h"
+
+void SetUpTitleScreen() {}
+void CreateDigitSprites() {}
+void LoadSpriteSet() {}

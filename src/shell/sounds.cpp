@@ -1,0 +1,4 @@
+#include "shell/sounds.h"
+
+void LoadSoundSet() {}
+void SetSoundVolumes() {}

@@ -1,0 +1,3 @@
+#include "shell/main.h"
+
+Screen RunTitleScreen() { return SCREEN_EXIT; }
