@@ -4,5 +4,5 @@
 // Opens the one output device and starts the mixer on it. Without a device
 // (dummy driver, no hardware) sounds still load and play silently.
 void PlatformOpenAudio();
-// Stops the mixer and closes the device; loaded sounds stay loaded.
+// Stops the mixer, closes the device and frees every loaded sound.
 void PlatformCloseAudio();

@@ -1,0 +1,397 @@
+// Sounds: WAV and Ogg Vorbis decoded completely at load time into S16 stereo at the
+// mixer's rate, and our own mixer with one voice per sound number on one SDL device.
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "platform/harness.h"
+#include "platform/internal_sound.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kPreferredRate = 44100;
+
+struct Voice {
+  std::vector<int16_t> samples;  // interleaved stereo at mixRate
+  size_t frames = 0;
+  size_t position = 0;  // next frame to play
+  bool playing = false;
+  bool looping = false;
+  int volume = 100;
+};
+
+// Decoded samples before conversion: interleaved, 1 or 2 channels.
+struct Pcm {
+  int rate = 0;
+  int channels = 0;
+  std::vector<int16_t> samples;
+};
+
+// Guards the voices against the audio thread; every game-side call takes it briefly.
+std::mutex mixLock;
+std::array<std::unique_ptr<Voice>, MAX_SOUND + 1> sounds;
+int mixRate = kPreferredRate;  // written on the game thread only
+SDL_AudioDeviceID device = 0;
+
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+
+// ---- WAV ------------------------------------------------------------------
+
+constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+bool DecodeWav(const uint8_t* data, size_t size, Pcm& out) {
+  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
+  // The RIFF header says how long the clip is; never read past what we were given.
+  const uint64_t end = std::min<uint64_t>(size, 8 + uint64_t(Le32(data + 4)));
+
+  bool haveFormat = false;
+  int channels = 0, rate = 0, bits = 0;
+  const uint8_t* body = nullptr;
+  uint64_t bodyBytes = 0;
+  bool haveData = false;
+
+  // Walk every chunk: the format may come after the data, and unknown chunks are skipped.
+  for (uint64_t pos = 12; pos + 8 <= end;) {
+    const uint8_t* chunk = data + pos;
+    const uint64_t chunkSize = Le32(chunk + 4);
+    const uint64_t start = pos + 8;
+    const uint64_t available = end - start;
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
+      if (chunkSize < 16 || chunkSize > available) return false;
+      const uint8_t* f = data + start;
+      const uint16_t tag = Le16(f);
+      if (tag == 0xFFFE) {
+        if (chunkSize < 40 || Le16(f + 16) < 22 || std::memcmp(f + 24, kPcmSubFormat, 16) != 0) return false;
+      } else if (tag != 1) {
+        return false;
+      }
+      channels = Le16(f + 2);
+      rate = int(std::min<uint32_t>(Le32(f + 4), 1u << 30));
+      bits = Le16(f + 14);  // the container size; valid bits of an extensible header are ignored
+      haveFormat = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
+      body = data + start;
+      bodyBytes = std::min(chunkSize, available);  // a cut clip keeps what is there
+      haveData = true;
+    }
+    pos = start + chunkSize + (chunkSize & 1);  // chunks are padded to an even size
+  }
+  if (!haveFormat || !haveData) return false;
+  if (channels != 1 && channels != 2) return false;
+  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  if (rate < 1000 || rate > 192000) return false;
+
+  const size_t bytesPerSample = size_t(bits / 8);
+  const size_t frameBytes = bytesPerSample * size_t(channels);
+  const size_t frames = size_t(bodyBytes / frameBytes);  // whole frames only
+  if (frames == 0) return false;
+
+  out.rate = rate;
+  out.channels = channels;
+  out.samples.resize(frames * size_t(channels));
+  const uint8_t* p = body;
+  for (int16_t& s : out.samples) {
+    switch (bits) {
+      case 8: s = int16_t((int(p[0]) - 128) * 256); break;  // 8-bit is unsigned, 128 is silence
+      case 16: s = int16_t(Le16(p)); break;
+      case 24: s = int16_t(Le16(p + 1)); break;  // keep the top 16 bits
+      default: s = int16_t(Le16(p + 2)); break;
+    }
+    p += bytesPerSample;
+  }
+  return true;
+}
+
+// ---- Ogg Vorbis -----------------------------------------------------------
+
+struct MemoryStream {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+};
+
+size_t StreamRead(void* ptr, size_t size, size_t count, void* source) {
+  auto* s = static_cast<MemoryStream*>(source);
+  if (size == 0) return 0;
+  const size_t n = std::min(count, (s->size - s->pos) / size);
+  std::memcpy(ptr, s->data + s->pos, n * size);
+  s->pos += n * size;
+  return n;
+}
+
+int StreamSeek(void* source, ogg_int64_t offset, int whence) {
+  auto* s = static_cast<MemoryStream*>(source);
+  ogg_int64_t base = 0;
+  if (whence == SEEK_CUR) {
+    base = ogg_int64_t(s->pos);
+  } else if (whence == SEEK_END) {
+    base = ogg_int64_t(s->size);
+  } else if (whence != SEEK_SET) {
+    return -1;
+  }
+  const ogg_int64_t target = base + offset;
+  if (target < 0 || target > ogg_int64_t(s->size)) return -1;
+  s->pos = size_t(target);
+  return 0;
+}
+
+long StreamTell(void* source) { return long(static_cast<MemoryStream*>(source)->pos); }
+
+bool DecodeOgg(const uint8_t* data, size_t size, Pcm& out) {
+  MemoryStream stream{data, size, 0};
+  const ov_callbacks callbacks{StreamRead, StreamSeek, nullptr, StreamTell};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks) != 0) return false;
+  const vorbis_info* info = ov_info(&vf, -1);
+  if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate < 1000 || info->rate > 192000) {
+    ov_clear(&vf);
+    return false;
+  }
+  out.channels = info->channels;
+  out.rate = int(info->rate);
+  const ogg_int64_t total = ov_pcm_total(&vf, -1);
+  if (total > 0) out.samples.reserve(size_t(total) * size_t(out.channels));
+
+  char buffer[16384];
+  for (;;) {
+    int link = 0;
+    const long got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &link);
+    if (got == OV_HOLE) continue;
+    if (got <= 0) break;  // end of stream, or damage we cannot read past
+    const vorbis_info* li = ov_info(&vf, link);
+    if (li == nullptr || li->channels != out.channels || li->rate != out.rate) break;
+    const size_t count = size_t(got) / 2;
+    const size_t at = out.samples.size();
+    out.samples.resize(at + count);
+    std::memcpy(out.samples.data() + at, buffer, count * 2);
+  }
+  ov_clear(&vf);
+  out.samples.resize(out.samples.size() - out.samples.size() % size_t(out.channels));
+  return !out.samples.empty();
+}
+
+// ---- conversion to the mixer's format ---------------------------------------
+
+// Linear interpolation on interleaved stereo; exact positions in integer arithmetic.
+std::vector<int16_t> Resample(const std::vector<int16_t>& in, int from, int to) {
+  const uint64_t inFrames = in.size() / 2;
+  if (from == to || inFrames == 0) return in;
+  const uint64_t outFrames = std::max<uint64_t>(1, (inFrames * uint64_t(to) + uint64_t(from) / 2) / uint64_t(from));
+  std::vector<int16_t> out(size_t(outFrames) * 2);
+  for (uint64_t i = 0; i < outFrames; ++i) {
+    const uint64_t exact = i * uint64_t(from);
+    const uint64_t a = std::min(exact / uint64_t(to), inFrames - 1);
+    const uint64_t b = std::min(a + 1, inFrames - 1);
+    const int64_t frac = int64_t(exact % uint64_t(to));
+    for (int c = 0; c < 2; ++c) {
+      const int64_t sa = in[a * 2 + c];
+      const int64_t sb = in[b * 2 + c];
+      out[i * 2 + c] = int16_t(sa + (sb - sa) * frac / to);
+    }
+  }
+  return out;
+}
+
+std::vector<int16_t> ToMixFormat(Pcm&& pcm, int rate) {
+  std::vector<int16_t> stereo;
+  if (pcm.channels == 2) {
+    stereo = std::move(pcm.samples);
+  } else {
+    stereo.resize(pcm.samples.size() * 2);
+    for (size_t i = 0; i < pcm.samples.size(); ++i) stereo[i * 2] = stereo[i * 2 + 1] = pcm.samples[i];
+  }
+  if (pcm.rate == rate) return stereo;
+  return Resample(stereo, pcm.rate, rate);
+}
+
+// ---- mixer ----------------------------------------------------------------
+
+void MixFrames(int16_t* out, int frames) {
+  constexpr int kBlock = 256;
+  int32_t sum[kBlock * 2];
+  std::lock_guard<std::mutex> lock(mixLock);
+  for (int done = 0; done < frames;) {
+    const int n = std::min(kBlock, frames - done);
+    std::fill(sum, sum + n * 2, 0);
+    for (int s = 1; s <= MAX_SOUND; ++s) {
+      Voice* v = sounds[size_t(s)].get();
+      if (v == nullptr || !v->playing) continue;
+      const int32_t volume = v->volume;
+      int at = 0;
+      while (at < n && v->playing) {
+        const int take = int(std::min<size_t>(size_t(n - at), v->frames - v->position));
+        const int16_t* src = v->samples.data() + v->position * 2;
+        int32_t* dst = sum + at * 2;
+        if (volume == 100) {
+          for (int k = 0; k < take * 2; ++k) dst[k] += src[k];
+        } else if (volume > 0) {
+          for (int k = 0; k < take * 2; ++k) dst[k] += src[k] * volume / 100;
+        }
+        v->position += size_t(take);
+        at += take;
+        if (v->position >= v->frames) {
+          v->position = 0;  // a loop starts again at once, so there is no gap
+          if (!v->looping) v->playing = false;
+        }
+      }
+    }
+    int16_t* o = out + done * 2;
+    for (int k = 0; k < n * 2; ++k) o[k] = int16_t(std::clamp(sum[k], -32768, 32767));
+    done += n;
+  }
+}
+
+void SDLCALL AudioCallback(void*, Uint8* stream, int bytes) {
+  MixFrames(reinterpret_cast<int16_t*>(stream), bytes / 4);
+}
+
+Voice* Find(int sound) {
+  if (sound < 1 || sound > MAX_SOUND) return nullptr;
+  return sounds[size_t(sound)].get();
+}
+
+}  // namespace
+
+// ---- device ---------------------------------------------------------------
+
+void PlatformOpenAudio() {
+  if (device != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  // The dummy driver would eat samples on its own thread at real-time pace; it has no output,
+  // so we run without a device and the mixer is only pulled by hand.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver != nullptr && std::strcmp(driver, "dummy") == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kPreferredRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = AudioCallback;
+  SDL_AudioSpec have{};
+  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  if (have.freq >= 1000 && have.freq != mixRate) {
+    // Sounds loaded before the device opened are brought to the rate it granted.
+    std::lock_guard<std::mutex> lock(mixLock);
+    for (auto& v : sounds) {
+      if (!v) continue;
+      v->samples = Resample(v->samples, mixRate, have.freq);
+      v->position = size_t(uint64_t(v->position) * uint64_t(have.freq) / uint64_t(mixRate));
+      v->frames = v->samples.size() / 2;
+      if (v->position >= v->frames) v->position = 0;
+    }
+    mixRate = have.freq;
+  }
+  SDL_PauseAudioDevice(device, 0);
+}
+
+void PlatformCloseAudio() {
+  if (device != 0) {
+    SDL_CloseAudioDevice(device);  // waits for the callback; must not hold mixLock here
+    device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  std::array<std::unique_ptr<Voice>, MAX_SOUND + 1> released;
+  {
+    std::lock_guard<std::mutex> lock(mixLock);
+    released.swap(sounds);
+  }
+}
+
+// ---- sound operations -------------------------------------------------------
+
+int LoadSoundFromMemory(int sound, const uint8_t* data, size_t size) {
+  if (sound < 1 || sound > MAX_SOUND) return 0;
+  std::unique_ptr<Voice> old;
+  {
+    // Stop the old voice before its samples go away.
+    std::lock_guard<std::mutex> lock(mixLock);
+    old.swap(sounds[size_t(sound)]);
+  }
+  old.reset();
+  if (data == nullptr || size < 4) return 0;
+  try {
+    Pcm pcm;
+    bool ok = false;
+    if (std::memcmp(data, "RIFF", 4) == 0) {
+      ok = DecodeWav(data, size, pcm);
+    } else if (std::memcmp(data, "OggS", 4) == 0) {
+      ok = DecodeOgg(data, size, pcm);
+    }
+    if (!ok) return 0;
+    auto voice = std::make_unique<Voice>();
+    voice->samples = ToMixFormat(std::move(pcm), mixRate);
+    voice->frames = voice->samples.size() / 2;
+    if (voice->frames == 0) return 0;
+    std::lock_guard<std::mutex> lock(mixLock);
+    sounds[size_t(sound)] = std::move(voice);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+void StartSound(int sound, int flags) {
+  std::lock_guard<std::mutex> lock(mixLock);
+  Voice* v = Find(sound);
+  if (v == nullptr) return;
+  v->position = 0;
+  v->playing = true;
+  v->looping = (flags & SOUND_LOOP) != 0;
+}
+
+void HaltSound(int sound) {
+  std::lock_guard<std::mutex> lock(mixLock);
+  Voice* v = Find(sound);
+  if (v == nullptr) return;
+  v->playing = false;
+  v->position = 0;
+}
+
+void SuspendSound(int sound) {
+  std::lock_guard<std::mutex> lock(mixLock);
+  Voice* v = Find(sound);
+  if (v == nullptr) return;
+  v->playing = false;
+}
+
+void SetSoundVolume(int sound, int volume) {
+  std::lock_guard<std::mutex> lock(mixLock);
+  Voice* v = Find(sound);
+  if (v == nullptr) return;
+  // 20 log10(v / 100) dB is an amplitude factor of exactly v / 100.
+  v->volume = std::clamp(volume, 0, 100);
+}
+
+int SoundLoaded(int sound) {
+  std::lock_guard<std::mutex> lock(mixLock);
+  return Find(sound) != nullptr ? 1 : 0;
+}
+
+namespace harness {
+
+void MixAudio(int16_t* out, int frames) {
+  if (out == nullptr || frames <= 0) return;
+  MixFrames(out, frames);
+}
+
+int MixRate() { return mixRate; }
+
+}  // namespace harness
