@@ -1,8 +1,26 @@
 #pragma once
 
+#include <cstdint>
+
+// Least distance in x between two floor creatures of one room.
+constexpr double CREATURE_MIN_SPACING = 55.0;
+
+// Base heights of the hint arrows; up arrows rise and down arrows sink by arrowBob.
+constexpr float ARROW_UP_Y = 280.0f;
+constexpr float ARROW_DOWN_Y = 351.0f;
+constexpr float ARROW_DOWN_LOW_Y = 400.0f;
+constexpr float ARROW_UP_HIGH_Y = 231.0f;
+constexpr float ARROW_UP_ROOM162_Y = 281.0f;
+
 // Room entry set-up for currentRoom: graph, area, creatures, guard.
 void EnterRoom();
 void SpawnScorpions();
 void SpawnSpiders();
 // Draws the current room's pictures and fixtures; runs EnterRoom on a room's first frame.
 void DrawRoom();
+
+// True when the first n x values keep CREATURE_MIN_SPACING pairwise.
+bool CreaturesSpaced(const int32_t* x, int n);
+// The hint arrows, at intensity arrowAlpha, bobbing by arrowBob.
+void DrawUpArrow(int x, float baseY);
+void DrawDownArrow(int x, float baseY);

@@ -1,0 +1,3 @@
+#include "rooms/rooms.h"
+
+void DrawRoom() {}

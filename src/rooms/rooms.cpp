@@ -1,6 +1,0 @@
-#include "rooms/rooms.h"
-
-void EnterRoom() {}
-void SpawnScorpions() {}
-void SpawnSpiders() {}
-void DrawRoom() {}
