@@ -2,6 +2,7 @@
 // Configure before StartPlatform; Reset puts everything back to the real machine.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,6 +40,31 @@ void OnPresent(std::function<void(int64_t pass)> callback);
 // Back-buffer read-back: packed r + 256 g + 65536 b.
 uint32_t BackBufferPixel(int x, int y);
 bool SaveBackBufferPng(const std::string& path);
+// Writes pixels packed r + 256 g + 65536 b + 16777216 alpha, row-major.
+bool SavePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
+
+// The caption last set on window 0 (empty before the window opens).
+std::u16string WindowCaption();
+
+// Sprites in use, for tools and tests.
+struct SpriteInfo {
+  int number;
+  int storedWidth, storedHeight;
+  int displayWidth, displayHeight;
+  int mode;
+  bool hasAlpha;  // the picture has an alpha channel
+  double angle;
+};
+std::vector<SpriteInfo> SpritesInUse();
+// A sprite's final pixels at its stored size (packed as for SavePng); false when empty.
+bool SpritePixels(int sprite, int* width, int* height, std::vector<uint32_t>* pixels);
+
+// Pictures are decoded on first draw or collision test into a cache bounded in bytes.
+void SetDecodeCacheLimit(size_t bytes);  // 0: the default
+size_t DecodeCacheBytes();
+void SetEagerDecode(bool eager);  // decode at load and keep every picture decoded
+// Declares bytes that outlive every sprite loaded from them: loads keep a pointer, no copy.
+void DeclareStaticPictures(const uint8_t* begin, size_t size);
 
 // Where "\quorvel.dat" and other data files resolve (tests point it at a temp folder).
 void SetDataDirectory(const std::string& dir);

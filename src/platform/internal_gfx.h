@@ -1,0 +1,59 @@
+// Shared state of the window, screen, sprite, keyboard and harness services.
+// Internal to the platform layer: the game never includes this.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/harness.h"
+
+struct SDL_Window;
+
+namespace gfx {
+
+// ---- harness settings (harness.cpp) ----------------------------------------
+struct KeyHold {
+  int code;
+  int64_t fromPass;
+  int64_t toPass;
+};
+
+struct HarnessState {
+  bool configured = false;  // false: the real machine
+  harness::Options options;
+  int64_t passes = 0;
+  std::vector<KeyHold> keyScript;
+  int64_t closeAtPass = -1;
+  int64_t sleptMs = 0;         // virtual clock: total of SleepMs
+  int64_t virtualPresents = 0;  // virtual clock: presents paced virtually
+  std::vector<int> sleepLog;
+  std::function<void(int64_t)> onPresent;
+};
+
+HarnessState& Harness();
+inline bool Headless() { return Harness().configured && Harness().options.headless; }
+inline bool VirtualClock() { return Harness().configured && Harness().options.virtualClock; }
+
+// ---- window and screen (window.cpp) ----------------------------------------
+SDL_Window* Window();           // null when headless or no window
+bool VideoStarted();            // SDL video is running
+uint32_t* BackBuffer();         // SCREEN_WIDTH x SCREEN_HEIGHT, r | g << 8 | b << 16; null: no screen
+const std::u16string& Caption();
+
+// ---- sprites (sprites.cpp) -------------------------------------------------
+void FreeAllSprites();
+void ReleaseSprites();  // sprites, decode cache and picture sources
+void ResetSpriteSettings();
+
+// ---- keyboard (keyboard.cpp) -----------------------------------------------
+void StartKeyboard();  // after SDL video is up
+void StopKeyboard();
+void ClearKeyboard();
+
+// ---- pictures on disk (harness.cpp) ----------------------------------------
+// pixels: r | g << 8 | b << 16 | a << 24, row-major.
+bool WritePng(const std::string& path, int width, int height, const uint32_t* pixels, bool alpha);
+
+}  // namespace gfx

@@ -1,0 +1,751 @@
+// Sprites: numbered pictures with a load mode, a display size and an angle, drawn by our own
+// code into the back buffer, and the two collision tests.
+//
+// A load reads only the PNG header; pixels are decoded on the first draw or collision test
+// into a cache bounded in bytes. The title screen makes all its sprites at every entry, and
+// decoding them all would cost seconds and most of a gigabyte. Every observable result
+// (sizes, pixels, masks, collisions) is the same as if the picture were decoded at load.
+#include <png.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/internal_gfx.h"
+#include "platform/platform.h"
+
+static_assert(std::endian::native == std::endian::little, "pixels are packed for little-endian");
+
+extern "C" const uint8_t quorvel_pak_begin[];
+extern "C" const uint8_t quorvel_pak_end[];
+
+namespace {
+
+constexpr size_t kDefaultCacheLimit = size_t(160) << 20;
+constexpr int kMaxPictureSide = 16384;
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+// ---- picture sources ----------------------------------------------------------
+
+// Final pixels of one picture under one alpha rule: r | g << 8 | b << 16 | a << 24.
+struct Pixels {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+};
+
+// Collision mask: one byte per stored pixel, 1 where the final alpha is 255.
+struct Mask {
+  int w = 0, h = 0;
+  std::vector<uint8_t> solid;
+};
+
+uint64_t nextSourceId = 1;
+void ForgetSource(uint64_t id);
+
+// Where a sprite's picture comes from: PNG bytes (kept by pointer when they outlive the
+// sprite, else copied) or a painted picture held here.
+struct Source {
+  uint64_t id = nextSourceId++;
+  const uint8_t* png = nullptr;
+  size_t pngSize = 0;
+  std::vector<uint8_t> ownedPng;
+  bool painted = false;
+  std::vector<uint32_t> paint;  // painted pictures, before the mode rule
+  int w = 0, h = 0;
+  bool hasAlpha = false;
+  bool failed = false;  // the picture data turned out to be damaged
+  ~Source() { ForgetSource(id); }
+};
+
+// ---- PNG -------------------------------------------------------------------
+
+uint32_t Be32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Size and alpha from the header chunks alone. The picture has an alpha channel when its
+// colour type carries alpha or a tRNS chunk turns into alpha when decoded.
+bool ReadPngHeader(const uint8_t* p, size_t n, int* w, int* h, bool* alpha) {
+  static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  if (p == nullptr || n < 33 || std::memcmp(p, kSignature, 8) != 0) return false;
+  if (Be32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) return false;
+  const uint32_t width = Be32(p + 16), height = Be32(p + 20);
+  const int depth = p[24], type = p[25];
+  if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    return false;
+  }
+  bool depthOk = false;
+  switch (type) {
+    case 0: depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
+    case 3: depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
+    case 2: case 4: case 6: depthOk = depth == 8 || depth == 16; break;
+    default: break;
+  }
+  if (!depthOk) return false;
+  bool hasAlpha = (type & 4) != 0;
+  size_t pos = 33;
+  while (pos + 8 <= n) {
+    const uint32_t len = Be32(p + pos);
+    const uint8_t* kind = p + pos + 4;
+    if (std::memcmp(kind, "IDAT", 4) == 0 || std::memcmp(kind, "IEND", 4) == 0) break;
+    if (std::memcmp(kind, "tRNS", 4) == 0) hasAlpha = true;
+    if (len > n - pos - 8) break;
+    pos += size_t(len) + 12;
+  }
+  *w = int(width);
+  *h = int(height);
+  *alpha = hasAlpha;
+  return true;
+}
+
+struct PngReader {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+};
+
+void PngRead(png_structp png, png_bytep out, png_size_t len) {
+  auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
+  if (len > r->size - r->pos) png_error(png, "truncated");
+  std::memcpy(out, r->data + r->pos, len);
+  r->pos += len;
+}
+
+void PngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarn(png_structp, png_const_charp) {}
+
+// Decodes to 8-bit RGBA: palette and grey expanded, tRNS to alpha, 16-bit reduced, no gamma.
+bool DecodePng(const uint8_t* data, size_t size, int w, int h, std::vector<uint32_t>* out) {
+  PngReader reader{data, size, 0};
+  std::vector<png_bytep> rows;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngWarn);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &reader, PngRead);
+  png_read_info(png, info);
+  if (int(png_get_image_width(png, info)) != w || int(png_get_image_height(png, info)) != h) {
+    png_error(png, "size");
+  }
+  const int type = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (trns) png_set_tRNS_to_alpha(png);
+  if (depth == 16) png_set_strip_16(png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if ((type & PNG_COLOR_MASK_ALPHA) == 0 && !trns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "layout");
+  out->resize(size_t(w) * size_t(h));
+  rows.resize(size_t(h));
+  for (int y = 0; y < h; ++y) {
+    rows[size_t(y)] = reinterpret_cast<png_bytep>(out->data() + size_t(y) * size_t(w));
+  }
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// The load-mode rule: with the picture's alpha in use it blends; otherwise exact black is
+// transparent and every other pixel fully opaque, whatever its stored alpha.
+void ApplyAlphaRule(std::vector<uint32_t>* px, bool useAlpha) {
+  if (useAlpha) return;
+  for (uint32_t& p : *px) {
+    const uint32_t rgb = p & 0xFFFFFFu;
+    p = rgb == 0 ? 0u : rgb | kOpaque;
+  }
+}
+
+// ---- decode cache -------------------------------------------------------------
+
+struct CacheEntry {
+  std::shared_ptr<const Pixels> pixels;
+  std::shared_ptr<const Mask> mask;
+  size_t bytes = 0;
+  std::list<uint64_t>::iterator lru;
+};
+
+struct Cache {
+  std::unordered_map<uint64_t, CacheEntry> entries;
+  std::list<uint64_t> lru;  // most recent first
+  size_t bytes = 0;
+  size_t limit = kDefaultCacheLimit;
+};
+
+Cache cache;
+bool eagerDecode = false;
+
+// Key: source, alpha rule, pixels or mask.
+uint64_t CacheKey(uint64_t id, bool useAlpha, bool mask) {
+  return id << 2 | uint64_t(useAlpha) << 1 | uint64_t(mask);
+}
+
+void Evict(uint64_t key) {
+  auto it = cache.entries.find(key);
+  if (it == cache.entries.end()) return;
+  cache.bytes -= it->second.bytes;
+  cache.lru.erase(it->second.lru);
+  cache.entries.erase(it);
+}
+
+void ForgetSource(uint64_t id) {
+  for (int k = 0; k < 4; ++k) Evict(id << 2 | uint64_t(k));
+}
+
+void Trim(uint64_t keep) {
+  while (cache.bytes > cache.limit && !cache.lru.empty()) {
+    const uint64_t victim = cache.lru.back();
+    if (victim == keep) {
+      if (cache.lru.size() == 1) break;
+      cache.lru.splice(cache.lru.begin(), cache.lru, std::prev(cache.lru.end()));
+      continue;
+    }
+    Evict(victim);
+  }
+}
+
+CacheEntry* Lookup(uint64_t key) {
+  auto it = cache.entries.find(key);
+  if (it == cache.entries.end()) return nullptr;
+  cache.lru.splice(cache.lru.begin(), cache.lru, it->second.lru);
+  return &it->second;
+}
+
+CacheEntry& Insert(uint64_t key, size_t bytes) {
+  cache.lru.push_front(key);
+  CacheEntry& e = cache.entries[key];
+  e.lru = cache.lru.begin();
+  e.bytes = bytes;
+  cache.bytes += bytes;
+  return e;
+}
+
+std::shared_ptr<const Pixels> GetPixels(Source& src, bool useAlpha) {
+  if (src.failed) return nullptr;
+  const uint64_t key = CacheKey(src.id, useAlpha, false);
+  if (CacheEntry* e = Lookup(key)) return e->pixels;
+  auto pixels = std::make_shared<Pixels>();
+  pixels->w = src.w;
+  pixels->h = src.h;
+  if (src.painted) {
+    pixels->px = src.paint;
+  } else if (!DecodePng(src.png, src.pngSize, src.w, src.h, &pixels->px)) {
+    src.failed = true;
+    return nullptr;
+  }
+  ApplyAlphaRule(&pixels->px, useAlpha);
+  CacheEntry& e = Insert(key, pixels->px.size() * 4);
+  e.pixels = pixels;
+  Trim(key);
+  return pixels;
+}
+
+std::shared_ptr<const Mask> GetMask(Source& src, bool useAlpha) {
+  if (src.failed) return nullptr;
+  const uint64_t key = CacheKey(src.id, useAlpha, true);
+  if (CacheEntry* e = Lookup(key)) return e->mask;
+  std::shared_ptr<const Pixels> pixels = GetPixels(src, useAlpha);
+  if (!pixels) return nullptr;
+  auto mask = std::make_shared<Mask>();
+  mask->w = pixels->w;
+  mask->h = pixels->h;
+  mask->solid.resize(pixels->px.size());
+  for (size_t i = 0; i < pixels->px.size(); ++i) mask->solid[i] = (pixels->px[i] >> 24) == 255;
+  CacheEntry& e = Insert(key, mask->solid.size());
+  e.mask = mask;
+  Trim(key);
+  return mask;
+}
+
+// Bytes that live as long as the program (the embedded pack) or that a test declared so.
+struct StaticRange {
+  const uint8_t* begin;
+  size_t size;
+};
+std::vector<StaticRange> declaredStatic;
+std::unordered_map<const uint8_t*, std::shared_ptr<Source>> staticSources;
+
+bool IsStatic(const uint8_t* p, size_t n) {
+  const auto inside = [&](const uint8_t* b, size_t size) {
+    const auto pb = reinterpret_cast<uintptr_t>(b), pp = reinterpret_cast<uintptr_t>(p);
+    return pp >= pb && pp - pb <= size && n <= size - (pp - pb);
+  };
+  if (inside(quorvel_pak_begin, size_t(quorvel_pak_end - quorvel_pak_begin))) return true;
+  for (const StaticRange& r : declaredStatic) {
+    if (inside(r.begin, r.size)) return true;
+  }
+  return false;
+}
+
+// ---- sprite table -----------------------------------------------------------------
+
+struct Sprite {
+  bool used = false;
+  std::shared_ptr<Source> src;
+  int mode = 0;
+  int dispW = 0, dispH = 0;
+  double angle = 0.0;
+  // Eager decoding keeps the picture decoded for the sprite's life.
+  std::shared_ptr<const Pixels> pinned;
+  std::shared_ptr<const Mask> pinnedMask;
+
+  bool UseAlpha() const { return (mode & SPRITE_ALPHA) != 0 && src->hasAlpha; }
+  bool HasMask() const { return (mode & SPRITE_PIXEL_MASK) != 0; }
+};
+
+std::vector<Sprite> sprites(size_t(MAX_SPRITE) + 1);
+int paintTarget = 0;
+std::shared_ptr<Source> paintSource;
+
+Sprite* Used(int n) {
+  if (n < 1 || n > MAX_SPRITE) return nullptr;
+  Sprite& s = sprites[size_t(n)];
+  if (!s.used || s.src->failed) return nullptr;
+  return &s;
+}
+
+void Free(int n) {
+  if (n < 1 || n > MAX_SPRITE) return;
+  sprites[size_t(n)] = Sprite{};
+  if (n == paintTarget) {
+    paintTarget = 0;
+    paintSource.reset();
+  }
+}
+
+std::shared_ptr<const Pixels> PixelsOf(Sprite& s) {
+  if (s.pinned) return s.pinned;
+  return GetPixels(*s.src, s.UseAlpha());
+}
+
+std::shared_ptr<const Mask> MaskOf(Sprite& s) {
+  if (!s.HasMask()) return nullptr;
+  if (s.pinnedMask) return s.pinnedMask;
+  return GetMask(*s.src, s.UseAlpha());
+}
+
+// Makes sprite n from a source. Eager decoding decodes now, and a damaged picture leaves
+// the number empty, as a decode at load would.
+void Create(int n, std::shared_ptr<Source> src, int mode) {
+  Free(n);
+  Sprite& s = sprites[size_t(n)];
+  s.used = true;
+  s.src = std::move(src);
+  s.mode = mode;
+  s.dispW = s.src->w;
+  s.dispH = s.src->h;
+  if (eagerDecode) {
+    s.pinned = GetPixels(*s.src, s.UseAlpha());
+    if (s.HasMask()) s.pinnedMask = GetMask(*s.src, s.UseAlpha());
+    if (!s.pinned) Free(n);
+  }
+}
+
+// ---- drawing ------------------------------------------------------------------------
+
+enum class Op { Copy, Blend, Tint };
+
+inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }  // round(x / 255)
+
+inline uint32_t BlendPixel(uint32_t src, uint32_t dst, uint32_t a) {
+  const uint32_t na = 255 - a;
+  const uint32_t r = Div255((src & 255) * a + (dst & 255) * na);
+  const uint32_t g = Div255(((src >> 8) & 255) * a + ((dst >> 8) & 255) * na);
+  const uint32_t b = Div255(((src >> 16) & 255) * a + ((dst >> 16) & 255) * na);
+  return r | g << 8 | b << 16;
+}
+
+struct DrawParams {
+  Op op;
+  uint32_t tint;       // Tint: the colour every pixel takes
+  uint8_t scale[256];  // picture alpha -> effective alpha at this intensity
+};
+
+inline void PutPixel(const DrawParams& p, uint32_t s, uint32_t* d) {
+  if (p.op == Op::Copy) {
+    *d = s & 0xFFFFFFu;
+    return;
+  }
+  const uint32_t a = p.scale[s >> 24];
+  *d = BlendPixel(p.op == Op::Tint ? p.tint : s, *d, a);
+}
+
+void DrawRow(const DrawParams& p, const uint32_t* src, const int* cols, int count, uint32_t* dst) {
+  if (p.op == Op::Copy) {
+    for (int i = 0; i < count; ++i) dst[i] = src[cols[i]] & 0xFFFFFFu;
+  } else if (p.op == Op::Blend) {
+    for (int i = 0; i < count; ++i) {
+      const uint32_t s = src[cols[i]];
+      dst[i] = BlendPixel(s, dst[i], p.scale[s >> 24]);
+    }
+  } else {
+    for (int i = 0; i < count; ++i) {
+      dst[i] = BlendPixel(p.tint, dst[i], p.scale[src[cols[i]] >> 24]);
+    }
+  }
+}
+
+void DrawRowDirect(const DrawParams& p, const uint32_t* src, int count, uint32_t* dst) {
+  if (p.op == Op::Copy) {
+    for (int i = 0; i < count; ++i) dst[i] = src[i] & 0xFFFFFFu;
+  } else if (p.op == Op::Blend) {
+    for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], p.scale[src[i] >> 24]);
+  } else {
+    for (int i = 0; i < count; ++i) dst[i] = BlendPixel(p.tint, dst[i], p.scale[src[i] >> 24]);
+  }
+}
+
+// Displayed coordinate c of a size-d axis shows stored pixel floor(c * stored / d).
+inline int StoredIndex(int64_t c, int stored, int displayed) {
+  return int(c * stored / displayed);
+}
+
+void DrawUnrotated(const DrawParams& p, const Pixels& pic, int x, int y, int dw, int dh,
+                   uint32_t* bb) {
+  const int x0 = std::max(x, 0), x1 = int(std::min<int64_t>(int64_t(x) + dw, SCREEN_WIDTH));
+  const int y0 = std::max(y, 0), y1 = int(std::min<int64_t>(int64_t(y) + dh, SCREEN_HEIGHT));
+  if (x0 >= x1 || y0 >= y1) return;
+  const int count = x1 - x0;
+  const bool sameWidth = dw == pic.w;
+  static std::vector<int> cols;
+  if (!sameWidth) {
+    cols.resize(size_t(count));
+    for (int i = 0; i < count; ++i) cols[size_t(i)] = StoredIndex(int64_t(x0 + i) - x, pic.w, dw);
+  }
+  for (int yy = y0; yy < y1; ++yy) {
+    const int sy = StoredIndex(int64_t(yy) - y, pic.h, dh);
+    const uint32_t* srcRow = pic.px.data() + size_t(sy) * size_t(pic.w);
+    uint32_t* dst = bb + size_t(yy) * SCREEN_WIDTH + size_t(x0);
+    if (sameWidth) {
+      DrawRowDirect(p, srcRow + (x0 - x), count, dst);
+    } else {
+      DrawRow(p, srcRow, cols.data(), count, dst);
+    }
+  }
+}
+
+// Turned draw: every screen pixel whose centre, turned back about the rectangle's centre,
+// falls inside the displayed rectangle shows the nearest stored pixel. Fixed point with 16
+// fractional bits, so every machine gives the same picture.
+void DrawRotated(const DrawParams& p, const Pixels& pic, int x, int y, int dw, int dh,
+                 double angle, uint32_t* bb) {
+  int64_t c, s;
+  if (angle == 90.0 || angle == -270.0) {
+    c = 0, s = 65536;
+  } else if (angle == 180.0 || angle == -180.0) {
+    c = -65536, s = 0;
+  } else if (angle == 270.0 || angle == -90.0) {
+    c = 0, s = -65536;
+  } else {
+    const double rad = angle * (3.14159265358979323846 / 180.0);
+    c = std::llround(std::cos(rad) * 65536.0);
+    s = std::llround(std::sin(rad) * 65536.0);
+  }
+  // Doubled centre keeps half pixels integral.
+  const int64_t cx2 = 2 * int64_t(x) + dw, cy2 = 2 * int64_t(y) + dh;
+  const double hw = (std::fabs(double(dw) * double(c)) + std::fabs(double(dh) * double(s))) /
+                    (2.0 * 65536.0);
+  const double hh = (std::fabs(double(dw) * double(s)) + std::fabs(double(dh) * double(c))) /
+                    (2.0 * 65536.0);
+  const double cx = double(cx2) / 2.0, cy = double(cy2) / 2.0;
+  const int64_t bx0 = std::max<int64_t>(0, int64_t(std::floor(cx - hw)) - 1);
+  const int64_t bx1 = std::min<int64_t>(SCREEN_WIDTH, int64_t(std::ceil(cx + hw)) + 1);
+  const int64_t by0 = std::max<int64_t>(0, int64_t(std::floor(cy - hh)) - 1);
+  const int64_t by1 = std::min<int64_t>(SCREEN_HEIGHT, int64_t(std::ceil(cy + hh)) + 1);
+  if (bx0 >= bx1 || by0 >= by1) return;
+  const int64_t limX = int64_t(dw) << 17, limY = int64_t(dh) << 17;
+  for (int64_t py = by0; py < by1; ++py) {
+    const int64_t ex = 2 * bx0 + 1 - cx2, ey = 2 * py + 1 - cy2;
+    // Local coordinates times 2^17, measured from the rectangle's top-left corner.
+    int64_t lx = ex * c + ey * s + (int64_t(dw) << 16);
+    int64_t ly = -ex * s + ey * c + (int64_t(dh) << 16);
+    uint32_t* dst = bb + size_t(py) * SCREEN_WIDTH;
+    for (int64_t px = bx0; px < bx1; ++px, lx += 2 * c, ly -= 2 * s) {
+      if (lx < 0 || ly < 0 || lx >= limX || ly >= limY) continue;
+      const int sx = StoredIndex(lx >> 17, pic.w, dw);
+      const int sy = StoredIndex(ly >> 17, pic.h, dh);
+      PutPixel(p, pic.px[size_t(sy) * size_t(pic.w) + size_t(sx)], dst + px);
+    }
+  }
+}
+
+void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
+  uint32_t* bb = gfx::BackBuffer();
+  Sprite* s = Used(n);
+  if (bb == nullptr || s == nullptr) return;
+  const int dw = s->dispW, dh = s->dispH;
+  if (dw <= 0 || dh <= 0) return;
+  // A draw whose unrotated rectangle misses the screen does nothing, even when turned.
+  if (x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT || int64_t(x) + dw <= 0 || int64_t(y) + dh <= 0) {
+    return;
+  }
+  intensity = std::clamp(intensity, 0, 255);
+  if (op != Op::Copy && intensity == 0) return;
+  std::shared_ptr<const Pixels> pic = PixelsOf(*s);
+  if (!pic) return;
+  DrawParams p;
+  p.op = op;
+  p.tint = uint32_t(rgb) & 0xFFFFFFu;
+  for (uint32_t a = 0; a < 256; ++a) p.scale[a] = uint8_t((a * uint32_t(intensity) + 127) / 255);
+  if (s->angle == 0.0) {
+    DrawUnrotated(p, *pic, x, y, dw, dh, bb);
+  } else {
+    DrawRotated(p, *pic, x, y, dw, dh, s->angle, bb);
+  }
+}
+
+}  // namespace
+
+// ---- internal hooks ---------------------------------------------------------------------
+
+namespace gfx {
+
+void FreeAllSprites() {
+  for (int n = 1; n <= MAX_SPRITE; ++n) {
+    if (sprites[size_t(n)].used) sprites[size_t(n)] = Sprite{};
+  }
+  paintTarget = 0;
+  paintSource.reset();
+}
+
+void ReleaseSprites() {
+  FreeAllSprites();
+  staticSources.clear();
+  cache.entries.clear();
+  cache.lru.clear();
+  cache.bytes = 0;
+}
+
+void ResetSpriteSettings() {
+  ReleaseSprites();
+  cache.limit = kDefaultCacheLimit;
+  eagerDecode = false;
+  declaredStatic.clear();
+}
+
+}  // namespace gfx
+
+// ---- the operations ---------------------------------------------------------------
+
+int LoadSpriteFromMemory(int sprite, const uint8_t* png, size_t size, int mode) {
+  if (sprite < 1 || sprite > MAX_SPRITE) return 0;
+  Free(sprite);
+  int w = 0, h = 0;
+  bool alpha = false;
+  if (!ReadPngHeader(png, size, &w, &h, &alpha)) return 0;
+  std::shared_ptr<Source> src;
+  if (IsStatic(png, size)) {
+    // The same bytes always make the same source, so decoded pictures outlive the
+    // screen re-open at every title entry.
+    std::shared_ptr<Source>& known = staticSources[png];
+    if (!known || known->pngSize != size) {
+      known = std::make_shared<Source>();
+      known->png = png;
+      known->pngSize = size;
+    }
+    src = known;
+  } else {
+    src = std::make_shared<Source>();
+    src->ownedPng.assign(png, png + size);
+    src->png = src->ownedPng.data();
+    src->pngSize = size;
+  }
+  src->w = w;
+  src->h = h;
+  src->hasAlpha = alpha;
+  Create(sprite, std::move(src), mode);
+  return Used(sprite) != nullptr ? 1 : 0;
+}
+
+void CloneSprite(int source, int target, int mode) {
+  if (target < 1 || target > MAX_SPRITE) return;
+  Sprite* s = Used(source);
+  if (s == nullptr) {
+    Free(target);
+    return;
+  }
+  std::shared_ptr<Source> src = s->src;
+  Create(target, std::move(src), mode);
+}
+
+void CloneSprite(int source, int target) {
+  Sprite* s = Used(source);
+  CloneSprite(source, target, s != nullptr ? s->mode : 0);
+}
+
+void CreateBlankSprite(int sprite, int width, int height) {
+  if (sprite < 1 || sprite > MAX_SPRITE) return;
+  Free(sprite);
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return;
+  auto src = std::make_shared<Source>();
+  src->painted = true;
+  src->w = width;
+  src->h = height;
+  src->paint.assign(size_t(width) * size_t(height), kOpaque);  // black: transparent
+  Create(sprite, std::move(src), 0);
+}
+
+void BeginSpritePainting(int sprite) {
+  EndSpritePainting();
+  Sprite* s = Used(sprite);
+  if (s == nullptr || !s->src->painted) return;
+  // Paint into a fresh source, so copies made earlier keep the picture they were made from.
+  auto fresh = std::make_shared<Source>();
+  fresh->painted = true;
+  fresh->w = s->src->w;
+  fresh->h = s->src->h;
+  fresh->paint = s->src->paint;
+  s->src = fresh;
+  s->pinned.reset();
+  s->pinnedMask.reset();
+  paintTarget = sprite;
+  paintSource = fresh;
+}
+
+void PaintPixel(int x, int y) {
+  if (paintTarget == 0 || !paintSource) return;
+  Source& src = *paintSource;
+  if (x < 0 || y < 0 || x >= src.w || y >= src.h) return;
+  src.paint[size_t(y) * size_t(src.w) + size_t(x)] = 0xFFFFFFFFu;
+}
+
+void EndSpritePainting() {
+  if (paintTarget == 0) return;
+  const int n = paintTarget;
+  ForgetSource(paintSource->id);  // anything decoded while painting is stale
+  paintTarget = 0;
+  paintSource.reset();
+  Sprite* s = Used(n);
+  if (s != nullptr && eagerDecode) {
+    s->pinned = GetPixels(*s->src, s->UseAlpha());
+    if (s->HasMask()) s->pinnedMask = GetMask(*s->src, s->UseAlpha());
+  }
+}
+
+void BlitSprite(int sprite, int x, int y) { Draw(sprite, x, y, 255, 0, Op::Copy); }
+
+void BlitSpriteAlpha(int sprite, int x, int y, int intensity) {
+  Draw(sprite, x, y, intensity, 0, Op::Blend);
+}
+
+void BlitSpriteTinted(int sprite, int x, int y, int intensity, int32_t rgb) {
+  Draw(sprite, x, y, intensity, rgb, Op::Tint);
+}
+
+void ScaleSprite(int sprite, int width, int height) {
+  Sprite* s = Used(sprite);
+  if (s == nullptr) return;
+  s->dispW = width;
+  s->dispH = height;
+}
+
+void SetSpriteAngle(int sprite, double degrees, int mode) {
+  Sprite* s = Used(sprite);
+  if (s == nullptr) return;
+  double a = mode == ANGLE_SET ? degrees : s->angle + degrees;
+  // Some angles grow for as long as the game runs; reduce so precision is never lost.
+  a = std::fmod(a, 360.0);
+  if (!std::isfinite(a)) a = 0.0;
+  if (a < 0.0) a += 360.0;
+  if (a >= 360.0) a = 0.0;
+  s->angle = a;
+}
+
+int MeasureSpriteWidth(int sprite) {
+  Sprite* s = Used(sprite);
+  return s != nullptr ? s->dispW : 0;
+}
+
+int SpritesOverlap(int a, int xa, int ya, int b, int xb, int yb) {
+  Sprite* sa = Used(a);
+  Sprite* sb = Used(b);
+  if (sa == nullptr || sb == nullptr) return 0;
+  // Literal strict inequalities: a zero-size box strictly inside the other still counts.
+  return int64_t(xb) < int64_t(xa) + sa->dispW && int64_t(xa) < int64_t(xb) + sb->dispW &&
+         int64_t(ya) < int64_t(yb) + sb->dispH && int64_t(yb) < int64_t(ya) + sa->dispH;
+}
+
+int SpritesTouchPixels(int a, int xa, int ya, int b, int xb, int yb) {
+  Sprite* sa = Used(a);
+  Sprite* sb = Used(b);
+  if (sa == nullptr || sb == nullptr || !sa->HasMask() || !sb->HasMask()) return 0;
+  const int64_t left = std::max<int64_t>(xa, xb);
+  const int64_t right = std::min<int64_t>(int64_t(xa) + sa->dispW, int64_t(xb) + sb->dispW);
+  const int64_t top = std::max<int64_t>(ya, yb);
+  const int64_t bottom = std::min<int64_t>(int64_t(ya) + sa->dispH, int64_t(yb) + sb->dispH);
+  if (left >= right || top >= bottom) return 0;
+  std::shared_ptr<const Mask> ma = MaskOf(*sa);
+  std::shared_ptr<const Mask> mb = MaskOf(*sb);
+  if (!ma || !mb) return 0;
+  const int width = int(right - left);
+  std::vector<int> colA(static_cast<size_t>(width)), colB(static_cast<size_t>(width));
+  for (int i = 0; i < width; ++i) {
+    colA[size_t(i)] = StoredIndex(left + i - xa, ma->w, sa->dispW);
+    colB[size_t(i)] = StoredIndex(left + i - xb, mb->w, sb->dispW);
+  }
+  for (int64_t y = top; y < bottom; ++y) {
+    const uint8_t* rowA = ma->solid.data() + size_t(StoredIndex(y - ya, ma->h, sa->dispH)) * ma->w;
+    const uint8_t* rowB = mb->solid.data() + size_t(StoredIndex(y - yb, mb->h, sb->dispH)) * mb->w;
+    for (int i = 0; i < width; ++i) {
+      if (rowA[colA[size_t(i)]] && rowB[colB[size_t(i)]]) return 1;
+    }
+  }
+  return 0;
+}
+
+// ---- harness views -------------------------------------------------------------------
+
+namespace harness {
+
+std::vector<SpriteInfo> SpritesInUse() {
+  std::vector<SpriteInfo> out;
+  for (int n = 1; n <= MAX_SPRITE; ++n) {
+    const Sprite* s = Used(n);
+    if (s == nullptr) continue;
+    out.push_back({n, s->src->w, s->src->h, s->dispW, s->dispH, s->mode, s->src->hasAlpha,
+                   s->angle});
+  }
+  return out;
+}
+
+bool SpritePixels(int sprite, int* width, int* height, std::vector<uint32_t>* pixels) {
+  Sprite* s = Used(sprite);
+  if (s == nullptr) return false;
+  std::shared_ptr<const Pixels> pic = PixelsOf(*s);
+  if (!pic) return false;
+  if (width != nullptr) *width = pic->w;
+  if (height != nullptr) *height = pic->h;
+  if (pixels != nullptr) *pixels = pic->px;
+  return true;
+}
+
+void SetDecodeCacheLimit(size_t bytes) {
+  cache.limit = bytes == 0 ? kDefaultCacheLimit : bytes;
+  Trim(0);
+}
+
+size_t DecodeCacheBytes() { return cache.bytes; }
+
+void SetEagerDecode(bool eager) { eagerDecode = eager; }
+
+void DeclareStaticPictures(const uint8_t* begin, size_t size) {
+  if (begin != nullptr && size > 0) declaredStatic.push_back({begin, size});
+}
+
+}  // namespace harness

@@ -1,0 +1,254 @@
+// Platform start and end, the one game window and its events, the screen and its present.
+// The back buffer is our own picture in memory; SDL only shows the finished frame.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/internal_gfx.h"
+#include "platform/internal_sound.h"
+#include "platform/platform.h"
+
+namespace gfx {
+void PaceFrame();
+void ResetPacing();
+}  // namespace gfx
+
+namespace {
+
+struct WindowState {
+  bool baseStarted = false;
+  bool mediaStarted = false;
+  bool video = false;  // SDL video and events are up
+  SDL_Window* window = nullptr;
+  bool virtualWindow = false;  // headless: a window that exists only here
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::u16string caption;
+  bool closeAsked = false;
+  bool screenOpen = false;
+  std::vector<uint32_t> backBuffer;
+};
+
+WindowState w;
+
+// Called when the machine cannot show the game at all: better a clear line and an exit
+// than a program that runs forever unseen.
+[[noreturn]] void NoDisplay(const char* what) {
+  std::fprintf(stderr, "quorvel: cannot open the %s (is a display available?): %s\n", what,
+               SDL_GetError());
+  StopPlatform();
+  std::exit(1);
+}
+
+std::string ToUtf8(const std::u16string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t c = text[i];
+    if (c == 0) break;  // the caption is a C string for SDL
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+bool CreateScreenTexture() {
+  if (w.texture != nullptr) SDL_DestroyTexture(w.texture);
+  w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                SCREEN_WIDTH, SCREEN_HEIGHT);
+  if (w.texture == nullptr) return false;
+  SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+void ShowBackBuffer() {
+  if (w.renderer == nullptr || w.texture == nullptr) return;
+  SDL_UpdateTexture(w.texture, nullptr, w.backBuffer.data(), SCREEN_WIDTH * 4);
+  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(w.renderer);
+  // Stretched to the whole client area, whatever its shape.
+  SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+  SDL_RenderPresent(w.renderer);
+}
+
+void CloseScreen() {
+  if (w.texture != nullptr) SDL_DestroyTexture(w.texture);
+  if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
+  w.texture = nullptr;
+  w.renderer = nullptr;
+  w.screenOpen = false;
+  w.backBuffer.clear();
+  w.backBuffer.shrink_to_fit();
+}
+
+}  // namespace
+
+namespace gfx {
+SDL_Window* Window() { return w.window; }
+bool VideoStarted() { return w.video; }
+uint32_t* BackBuffer() { return w.screenOpen ? w.backBuffer.data() : nullptr; }
+const std::u16string& Caption() { return w.caption; }
+}  // namespace gfx
+
+// ---- start and end ----------------------------------------------------------
+
+int StartPlatform(int group) {
+  if (group == PLATFORM_BASE) {
+    if (w.baseStarted) return 1;
+    w.baseStarted = true;
+    if (!gfx::Headless()) {
+      SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth stretch of the whole frame
+      SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+      if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        w.video = true;
+        // An input method could otherwise swallow letter keys.
+        SDL_StopTextInput();
+        // Only window, keyboard and quit events matter; the rest would just fill the queue.
+        for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP,
+                            SDL_MOUSEWHEEL, SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION,
+                            SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_DROPFILE, SDL_DROPTEXT,
+                            SDL_DROPBEGIN, SDL_DROPCOMPLETE, SDL_MULTIGESTURE}) {
+          SDL_EventState(type, SDL_IGNORE);
+        }
+        gfx::StartKeyboard();
+      }
+    }
+    gfx::ResetPacing();
+    return 1;
+  }
+  if (group == PLATFORM_MEDIA) {
+    if (w.mediaStarted) return 1;
+    w.mediaStarted = true;
+    PlatformOpenAudio();
+    gfx::ClearKeyboard();
+    return 1;
+  }
+  return 0;
+}
+
+int StopPlatform() {
+  if (w.mediaStarted) PlatformCloseAudio();
+  gfx::ReleaseSprites();
+  CloseScreen();
+  gfx::StopKeyboard();
+  if (w.window != nullptr) SDL_DestroyWindow(w.window);
+  if (w.video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (w.baseStarted || w.mediaStarted) SDL_Quit();
+  w = WindowState{};
+  gfx::ClearKeyboard();
+  gfx::ResetPacing();
+  return 1;
+}
+
+// ---- window -----------------------------------------------------------------
+
+int OpenGameWindow(int window, int, int, int width, int height, const Text& caption, int) {
+  if (window != 0) return 0;
+  if (w.window != nullptr || w.virtualWindow) return 1;  // opened once per run
+  if (width <= 0 || height <= 0) {
+    width = SCREEN_WIDTH;
+    height = SCREEN_HEIGHT;
+  }
+  w.caption = caption;
+  if (gfx::Headless()) {
+    w.virtualWindow = true;
+    return 1;
+  }
+  if (!w.video) NoDisplay("game window");
+  w.window = SDL_CreateWindow(ToUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+  if (w.window == nullptr) NoDisplay("game window");
+  return 1;
+}
+
+void SetWindowCaption(int window, const Text& caption) {
+  if (window != 0 || (w.window == nullptr && !w.virtualWindow)) return;
+  // The play loop sets its caption every pass; the window manager hears only of changes.
+  if (caption == w.caption) return;
+  w.caption = caption;
+  if (w.window != nullptr) SDL_SetWindowTitle(w.window, ToUtf8(caption).c_str());
+}
+
+intptr_t GetNativeWindowHandle(int window) {
+  if (window != 0) return 0;
+  if (w.window != nullptr) return reinterpret_cast<intptr_t>(w.window);
+  return w.virtualWindow ? 1 : 0;
+}
+
+int PollWindowEvent() {
+  if (w.video) {
+    // Drain everything: a close must never wait behind a queue of other events.
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) {
+        w.closeAsked = true;
+      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        w.closeAsked = true;
+      } else if (e.type == SDL_RENDER_DEVICE_RESET && w.renderer != nullptr) {
+        CreateScreenTexture();
+      }
+    }
+  }
+  const gfx::HarnessState& h = gfx::Harness();
+  if (h.closeAtPass >= 0 && h.passes >= h.closeAtPass) w.closeAsked = true;
+  return w.closeAsked ? EVENT_CLOSE_WINDOW : EVENT_NONE;
+}
+
+// ---- screen -----------------------------------------------------------------
+
+int OpenScreenInWindow(intptr_t handle, int, int, int, int, int, int, int) {
+  gfx::FreeAllSprites();
+  const bool valid = handle != 0 && handle == GetNativeWindowHandle(0);
+  if (!valid) {
+    CloseScreen();
+    return 0;
+  }
+  if (w.window != nullptr && w.renderer == nullptr) {
+    w.renderer =
+        SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (w.renderer == nullptr || !CreateScreenTexture()) NoDisplay("screen");
+  }
+  w.backBuffer.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
+  if (!w.screenOpen) ShowBackBuffer();  // black while the pictures load, not garbage
+  w.screenOpen = true;
+  return 1;
+}
+
+void ClearBackBuffer(int32_t rgb) {
+  if (!w.screenOpen) return;
+  const uint32_t c = uint32_t(rgb) & 0xFFFFFFu;
+  std::fill(w.backBuffer.begin(), w.backBuffer.end(), c);
+}
+
+void PresentFrame() {
+  if (w.screenOpen && !gfx::Headless()) ShowBackBuffer();
+  gfx::PaceFrame();
+  gfx::HarnessState& h = gfx::Harness();
+  ++h.passes;
+  if (h.onPresent) h.onPresent(h.passes);
+}
