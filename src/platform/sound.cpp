@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/harness.h"
+#include "platform/internal_gfx.h"
 #include "platform/internal_sound.h"
 #include "platform/platform.h"
 
@@ -267,6 +268,7 @@ Voice* Find(int sound) {
 
 void PlatformOpenAudio() {
   if (device != 0) return;
+  if (gfx::Headless()) return;  // tests and tools: sounds load and mix, nothing is heard
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   // The dummy driver would eat samples on its own thread at real-time pace; it has no output,
   // so we run without a device and the mixer is only pulled by hand.

@@ -189,3 +189,24 @@ TEST_F(Mixer, ReloadingStopsTheVoiceAndEmptyNumbersDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without an audio device the game still sees every sound loaded and playing; only output is missing.
+TEST(SoundDevice, HeadlessPlatformLoadsAndMixesThenReleasesOnStop) {
+  harness::Configure({});
+  ASSERT_EQ(StartPlatform(PLATFORM_BASE), 1);
+  ASSERT_EQ(StartPlatform(PLATFORM_MEDIA), 1);
+  const wav::Bytes clip = wav::Clip16(2, harness::MixRate(), std::vector<int32_t>(2 * 100, 321));
+  ASSERT_EQ(LoadSoundFromMemory(9, clip.data(), clip.size()), 1);
+  EXPECT_EQ(SoundLoaded(9), 1);
+  StartSound(9);
+  int16_t out[4] = {};
+  harness::MixAudio(out, 2);
+  EXPECT_EQ(out[0], 321);
+  EXPECT_EQ(out[3], 321);
+  harness::Reset();  // stops the platform, which frees every sound
+  EXPECT_EQ(SoundLoaded(9), 0);
+}
+
+}  // namespace
