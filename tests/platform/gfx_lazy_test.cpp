@@ -1,0 +1,131 @@
+// Pictures decoded on first use behave exactly as pictures decoded at load, however small
+// the decode cache, and the cache stays within its bound.
+#include <cstdint>
+
+#include "gfx_fixtures.h"
+
+namespace {
+
+using fixtures::Load;
+using fixtures::PngKind;
+using fixtures::Rgba;
+
+// A picture with colour, black, partial alpha and a hole, different for every seed.
+std::vector<uint32_t> Pattern(int w, int h, uint32_t seed) {
+  std::vector<uint32_t> px;
+  uint32_t s = seed * 2654435761u + 1;
+  for (int i = 0; i < w * h; ++i) {
+    s = s * 1664525u + 1013904223u;
+    const uint32_t kind = (s >> 28) % 4;
+    // Few enough colours for a palette picture.
+    const uint32_t r = (s >> 8) % 4 * 80, g = (s >> 12) % 4 * 80, b = (s >> 16) % 4 * 80;
+    if (kind == 0) {
+      px.push_back(Rgba(0, 0, 0, 255));
+    } else if (kind == 1) {
+      px.push_back(Rgba(r, g, 7, (s >> 4) % 2 * 128 + 64));
+    } else {
+      px.push_back(Rgba(r, g, b, 255));
+    }
+  }
+  return px;
+}
+
+struct Outcome {
+  std::vector<uint32_t> frame;
+  std::vector<int> contacts;
+  std::vector<int> widths;
+  bool operator==(const Outcome&) const = default;
+};
+
+// One pass of everything a game does with sprites: loads in every mode and kind, copies,
+// painted sprites, scaled, turned, tinted and opaque draws, collision tests.
+Outcome Scenario() {
+  std::vector<std::vector<uint8_t>> keep;
+  const PngKind kinds[] = {PngKind::Rgba, PngKind::Rgb, PngKind::PaletteTrns, PngKind::Gray};
+  const int modes[] = {0, SPRITE_PIXEL_MASK, SPRITE_ALPHA, SPRITE_ALPHA | SPRITE_PIXEL_MASK};
+  for (int n = 1; n <= 16; ++n) {
+    const int w = 9 + n * 3, h = 7 + n * 2;
+    EXPECT_EQ(Load(n, w, h, Pattern(w, h, uint32_t(n)), modes[n % 4], kinds[(n / 4) % 4]), 1);
+  }
+  CloneSprite(4, 20, SPRITE_ALPHA);
+  CloneSprite(5, 21);
+  CreateBlankSprite(30, 6, 11);
+  BeginSpritePainting(30);
+  for (int i = 0; i < 11; ++i) PaintPixel(i % 6, i);
+  EndSpritePainting();
+  CloneSprite(30, 31, SPRITE_PIXEL_MASK);
+  ScaleSprite(31, 28, 29);
+  Outcome out;
+  ClearBackBuffer(0xFFFFFF);
+  for (int n = 1; n <= 16; ++n) {
+    ScaleSprite(n, 20 + n * 5, 60 - n * 2);
+    SetSpriteAngle(n, n % 3 == 0 ? 0.0 : n * 37.5, ANGLE_SET);
+    const int x = (n * 97) % 900, y = (n * 53) % 700;
+    if (n % 4 == 0) {
+      BlitSpriteTinted(n, x, y, 200, MakeRgb(10, 200, 30));
+    } else if (n % 5 == 0) {
+      BlitSprite(n, x, y);
+    } else {
+      BlitSpriteAlpha(n, x, y, 90 + n * 10);
+    }
+  }
+  BlitSpriteAlpha(20, 10, 10, 255);
+  BlitSpriteAlpha(21, 200, 10, 255);
+  BlitSpriteTinted(31, 300, 300, 255, MakeRgb(255, 0, 0));
+  const int masked[] = {1, 5, 3, 7, 9, 11, 13, 15, 21, 31};
+  for (int a : masked) {
+    for (int b : masked) {
+      for (int dx = -40; dx <= 40; dx += 8) {
+        out.contacts.push_back(SpritesTouchPixels(a, 100, 100, b, 100 + dx, 103 - dx / 2));
+      }
+    }
+  }
+  for (int n = 1; n <= 31; ++n) out.widths.push_back(MeasureSpriteWidth(n));
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) out.frame.push_back(harness::BackBufferPixel(x, y));
+  }
+  return out;
+}
+
+class Lazy : public fixtures::Screen {};
+
+TEST_F(Lazy, SameResultsAsDecodingAtLoad) {
+  harness::SetEagerDecode(true);
+  const Outcome eager = Scenario();
+  OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
+  harness::SetEagerDecode(false);
+  const Outcome lazy = Scenario();
+  OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
+  harness::SetDecodeCacheLimit(1);  // every use decodes again
+  const Outcome starved = Scenario();
+  EXPECT_TRUE(eager == lazy);
+  EXPECT_TRUE(eager == starved);
+  EXPECT_GT(std::count(eager.contacts.begin(), eager.contacts.end(), 1), 20);
+  EXPECT_GT(std::count(eager.contacts.begin(), eager.contacts.end(), 0), 20);
+}
+
+TEST_F(Lazy, CacheStaysWithinItsBoundAndSurvivesAScreenReopen) {
+  const std::vector<uint32_t> px = Pattern(32, 32, 3);
+  const std::vector<uint8_t> png = fixtures::MakePng(32, 32, px);
+  harness::DeclareStaticPictures(png.data(), png.size());
+  harness::SetDecodeCacheLimit(10000);  // two 32x32 pictures at 4096 bytes each
+  for (int n = 1; n <= 20; ++n) {
+    LoadSpriteFromMemory(n, png.data(), png.size(), n % 2 == 0 ? SPRITE_ALPHA : 0);
+    BlitSpriteAlpha(n, n * 40, 0, 255);
+    EXPECT_LE(harness::DecodeCacheBytes(), 10000u);
+  }
+  EXPECT_EQ(harness::DecodeCacheBytes(), 8192u);  // one picture per alpha rule, shared
+  OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
+  EXPECT_EQ(harness::DecodeCacheBytes(), 8192u);
+  // Caller-owned bytes are copied at load: the buffer may go away at once.
+  {
+    std::vector<uint8_t> temp = fixtures::MakePng(4, 4, std::vector<uint32_t>(16, Rgba(9, 8, 7)));
+    LoadSpriteFromMemory(1, temp.data(), temp.size(), 0);
+    std::fill(temp.begin(), temp.end(), 0);
+  }
+  ClearBackBuffer(0xFFFFFF);
+  BlitSpriteAlpha(1, 0, 0, 255);
+  EXPECT_EQ(harness::BackBufferPixel(3, 3), fixtures::Rgb(9, 8, 7));
+}
+
+}  // namespace
