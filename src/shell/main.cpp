@@ -1,4 +1,59 @@
 #include "shell/main.h"
 
-int Main() { return 0; }
-void ReleaseRuntime() {}
+#include "platform/platform.h"
+#include "scores/scores.h"
+#include "shell/reset.h"
+#include "shell/sounds.h"
+
+namespace {
+
+// The default best-ten table, row 1 the best.
+const char16_t* const kDefaultTags[SCORE_TABLE] = {u"",    u"bvt", u"qel", u"dwo", u"hup", u"tyn",
+                                                   u"gof", u"wex", u"pud", u"lij", u"yor"};
+
+void FillDefaultScoreTable() {
+  for (int i = 1; i <= 10; ++i) {
+    g.scoreName[i] = kDefaultTags[i];
+    g.scoreValue[i] = TruncateToInt(i * -50.0 + 600.0);
+  }
+}
+
+}  // namespace
+
+int Main() {
+  ResetGlobalState();
+  StartPlatform(PLATFORM_BASE);
+  g.captionNumber = 451;
+  // Every table lives inside the global state, allocated and zero-filled with it.
+  FillDefaultScoreTable();
+  g.surfaceWidth = 1024;
+  g.surfaceHeight = 768;
+  g.windowOpen = 0;
+  g.soundOn = 1;
+  StartPlatform(PLATFORM_MEDIA);
+  LoadSoundSet();
+  ResetGame();
+  LoadScoreTable();
+
+  // Each screen runs until it hands over and names the next; screens never nest.
+  Screen screen = SCREEN_TITLE;
+  while (screen != SCREEN_EXIT) {
+    switch (screen) {
+      case SCREEN_TITLE:
+        screen = RunTitleScreen();
+        break;
+      case SCREEN_PLAY:
+        screen = RunPlayLoop();
+        break;
+      case SCREEN_GAME_OVER:
+        screen = RunGameOverScreen();
+        break;
+      case SCREEN_EXIT:
+        break;
+    }
+  }
+  ReleaseRuntime();
+  return 0;
+}
+
+void ReleaseRuntime() { StopPlatform(); }

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "shell/state.h"
+
+// The title screen's passes after its set-up, until a start key or the window's close.
+Screen RunTitleLoop();
