@@ -111,6 +111,10 @@ inline void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_restore(cr);
 }
 
+// A four-pointed throwing star of radius r (gen_creatures.cpp): the thrown shuriken, the
+// panel's counter and the shuriken pop-up share it.
+void DrawThrowingStar(cairo_t* cr, double cx, double cy, double r, Rgb steel);
+
 // Where and how a line of lettering sits in its box.
 enum class Align { kLeft, kCentre };
 
