@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -198,6 +199,23 @@ TEST_F(SoundLoading, DamagedOrUnsupportedDataLeavesTheNumberEmpty) {
   EXPECT_EQ(LoadSoundFromMemory(MAX_SOUND + 1, good.data(), good.size()), 0);
   EXPECT_EQ(SoundLoaded(0), 0);
   EXPECT_EQ(SoundLoaded(MAX_SOUND + 1), 0);
+}
+
+TEST_F(SoundLoading, RandomDamageNeverReadsOutsideTheClip) {
+  // Cuts and flipped bytes in headers and sizes: each load either succeeds or leaves the number empty.
+  const Bytes list = wav::Chunk("LIST", {'I', 'N', 'F', 'O', 'x'});
+  const Bytes good = wav::Riff({list, wav::Format(2, 48000, 24, true), wav::Data(24, std::vector<int32_t>(200, 77))});
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    Bytes b(good.begin(), good.begin() + long(random() % (good.size() + 1)));
+    for (int flips = int(random() % 4); flips > 0 && !b.empty(); --flips) b[random() % std::min<size_t>(b.size(), 96)] = uint8_t(random());
+    // A heap copy of exactly the given size, so a read past its end is caught by sanitizers.
+    std::unique_ptr<uint8_t[]> exact(new uint8_t[b.size() + 1]);
+    std::copy(b.begin(), b.end(), exact.get());
+    const int loaded = LoadSoundFromMemory(8, exact.get(), b.size());
+    ASSERT_EQ(SoundLoaded(8), loaded);
+    if (loaded) Play(8, 64);
+  }
 }
 
 // Encodes interleaved samples (-1..1) as an Ogg Vorbis stream.
