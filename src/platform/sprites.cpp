@@ -5,6 +5,7 @@
 // into a cache bounded in bytes. The title screen makes all its sprites at every entry, and
 // decoding them all would cost seconds and most of a gigabyte. Every observable result
 // (sizes, pixels, masks, collisions) is the same as if the picture were decoded at load.
+#include <emmintrin.h>
 #include <png.h>
 
 #include <algorithm>
@@ -374,41 +375,75 @@ inline uint32_t BlendPixel(uint32_t src, uint32_t dst, uint32_t a) {
 struct DrawParams {
   Op op;
   uint32_t tint;       // Tint: the colour every pixel takes
-  uint8_t scale[256];  // picture alpha -> effective alpha at this intensity
+  uint32_t intensity;  // 0..255: scales the picture's alpha
 };
+
+// Effective alpha of a pixel: its alpha times intensity / 255, rounded.
+inline uint32_t EffectiveAlpha(const DrawParams& p, uint32_t s) {
+  return Div255((s >> 24) * p.intensity);
+}
 
 inline void PutPixel(const DrawParams& p, uint32_t s, uint32_t* d) {
   if (p.op == Op::Copy) {
     *d = s & 0xFFFFFFu;
     return;
   }
-  const uint32_t a = p.scale[s >> 24];
-  *d = BlendPixel(p.op == Op::Tint ? p.tint : s, *d, a);
+  *d = BlendPixel(p.op == Op::Tint ? p.tint : s, *d, EffectiveAlpha(p, s));
 }
 
-void DrawRow(const DrawParams& p, const uint32_t* src, const int* cols, int count, uint32_t* dst) {
-  if (p.op == Op::Copy) {
-    for (int i = 0; i < count; ++i) dst[i] = src[cols[i]] & 0xFFFFFFu;
-  } else if (p.op == Op::Blend) {
-    for (int i = 0; i < count; ++i) {
-      const uint32_t s = src[cols[i]];
-      dst[i] = BlendPixel(s, dst[i], p.scale[s >> 24]);
-    }
-  } else {
-    for (int i = 0; i < count; ++i) {
-      dst[i] = BlendPixel(p.tint, dst[i], p.scale[src[cols[i]] >> 24]);
-    }
-  }
+// x / 255 rounded, on eight 16-bit lanes (x <= 65025).
+inline __m128i Div255x8(__m128i x) {
+  const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
-void DrawRowDirect(const DrawParams& p, const uint32_t* src, int count, uint32_t* dst) {
+// Two pixels widened to 16-bit lanes: the same arithmetic as BlendPixel, bit for bit.
+inline __m128i Blend2(__m128i s16, __m128i d16, __m128i alpha16, __m128i intensity) {
+  const __m128i a = Div255x8(_mm_mullo_epi16(alpha16, intensity));
+  const __m128i na = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, na)));
+}
+
+// Each pixel's alpha copied to its four 16-bit lanes.
+inline __m128i SpreadAlpha(__m128i s16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+}
+
+void DrawSpan(const DrawParams& p, const uint32_t* src, int count, uint32_t* dst) {
+  const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+  int i = 0;
   if (p.op == Op::Copy) {
-    for (int i = 0; i < count; ++i) dst[i] = src[i] & 0xFFFFFFu;
-  } else if (p.op == Op::Blend) {
-    for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], p.scale[src[i] >> 24]);
+    for (; i + 4 <= count; i += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(v, rgbMask));
+    }
   } else {
-    for (int i = 0; i < count; ++i) dst[i] = BlendPixel(p.tint, dst[i], p.scale[src[i] >> 24]);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i intensity = _mm_set1_epi16(int16_t(p.intensity));
+    const __m128i tint = _mm_set1_epi32(int(p.tint));
+    const bool full = p.intensity == 255;
+    for (; i + 4 <= count; i += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i alpha = _mm_and_si128(s, alphaMask);
+      // Wholly transparent: nothing to do. Wholly opaque at full intensity: a plain copy.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+      const __m128i colour = p.op == Op::Tint ? tint : s;
+      if (full && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(colour, rgbMask));
+        continue;
+      }
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+      const __m128i cLo = _mm_unpacklo_epi8(colour, zero), cHi = _mm_unpackhi_epi8(colour, zero);
+      const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+      const __m128i lo = Blend2(cLo, dLo, SpreadAlpha(sLo), intensity);
+      const __m128i hi = Blend2(cHi, dHi, SpreadAlpha(sHi), intensity);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                       _mm_and_si128(_mm_packus_epi16(lo, hi), rgbMask));
+    }
   }
+  for (; i < count; ++i) PutPixel(p, src[i], dst + i);
 }
 
 // Displayed coordinate c of a size-d axis shows stored pixel floor(c * stored / d).
@@ -424,18 +459,26 @@ void DrawUnrotated(const DrawParams& p, const Pixels& pic, int x, int y, int dw,
   const int count = x1 - x0;
   const bool sameWidth = dw == pic.w;
   static std::vector<int> cols;
+  static std::vector<uint32_t> gathered;
   if (!sameWidth) {
     cols.resize(size_t(count));
+    gathered.resize(size_t(count));
     for (int i = 0; i < count; ++i) cols[size_t(i)] = StoredIndex(int64_t(x0 + i) - x, pic.w, dw);
   }
+  int lastRow = -1;
   for (int yy = y0; yy < y1; ++yy) {
     const int sy = StoredIndex(int64_t(yy) - y, pic.h, dh);
     const uint32_t* srcRow = pic.px.data() + size_t(sy) * size_t(pic.w);
     uint32_t* dst = bb + size_t(yy) * SCREEN_WIDTH + size_t(x0);
     if (sameWidth) {
-      DrawRowDirect(p, srcRow + (x0 - x), count, dst);
+      DrawSpan(p, srcRow + (x0 - x), count, dst);
     } else {
-      DrawRow(p, srcRow, cols.data(), count, dst);
+      // Scaled: pick the row's stored pixels first (once per stored row), then one span.
+      if (sy != lastRow) {
+        for (int i = 0; i < count; ++i) gathered[size_t(i)] = srcRow[cols[size_t(i)]];
+        lastRow = sy;
+      }
+      DrawSpan(p, gathered.data(), count, dst);
     }
   }
 }
@@ -502,7 +545,7 @@ void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
   DrawParams p;
   p.op = op;
   p.tint = uint32_t(rgb) & 0xFFFFFFu;
-  for (uint32_t a = 0; a < 256; ++a) p.scale[a] = uint8_t((a * uint32_t(intensity) + 127) / 255);
+  p.intensity = uint32_t(intensity);
   if (s->angle == 0.0) {
     DrawUnrotated(p, *pic, x, y, dw, dh, bb);
   } else {

@@ -1,0 +1,193 @@
+// Picture costs: decoding a room background, one pass of typical drawing with its present,
+// and making all sprites at a title entry. Uses the embedded pictures where the pack has
+// them, else made-up pictures of the same sizes.
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/harness.h"
+#include "platform/platform.h"
+#include "shell/assets.h"
+#include "shell/catalogue.h"
+
+namespace {
+
+std::vector<uint8_t> EncodePng(int w, int h, bool alpha, uint32_t seed) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        v->insert(v->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const int ch = alpha ? 4 : 3;
+  std::vector<png_byte> row(size_t(w) * ch);
+  uint32_t s = seed * 2654435761u + 7;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      s = s * 1664525u + 1013904223u;
+      // Painted-looking: gradients, bands, a little grain; a transparent margin.
+      png_byte* d = row.data() + size_t(x) * ch;
+      const int band = ((x / 37) + (y / 23) + int(seed)) % 5;
+      d[0] = png_byte(40 + (x * 150) / w + band * 8 + (s >> 29));
+      d[1] = png_byte(60 + (y * 120) / h + band * 5);
+      d[2] = png_byte(90 + ((x + y) * 80) / (w + h) + (s >> 30));
+      if (alpha) d[3] = (x < w / 10 || x > w - w / 10) ? 0 : 255;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// Pictures by sprite number: the pack's, or made-up ones of the catalogue's size (shared
+// per size and kind, which only the title entry uses: it reads headers alone).
+struct Pictures {
+  std::map<std::tuple<int, int, bool>, std::vector<uint8_t>> madeUp;
+  std::map<int, std::vector<uint8_t>> distinct;
+  bool fromPack = false;
+
+  AssetBlob Shared(const SpriteSpec& s) {
+    AssetBlob b = EmbeddedPicture(s.pictureOf != 0 ? s.pictureOf : s.number);
+    if (b.size > 0) {
+      fromPack = true;
+      return b;
+    }
+    auto& bytes = madeUp[{s.width, s.height, s.rgb}];
+    if (bytes.empty()) {
+      bytes = EncodePng(s.width, s.height, !s.rgb, uint32_t(s.number));
+      harness::DeclareStaticPictures(bytes.data(), bytes.size());
+    }
+    return {bytes.data(), bytes.size()};
+  }
+
+  // A picture of its own for number n of the given size.
+  AssetBlob Own(int n, int w, int h, bool alpha) {
+    AssetBlob b = EmbeddedPicture(n);
+    if (b.size > 0) return b;
+    auto& bytes = distinct[n];
+    if (bytes.empty()) {
+      bytes = EncodePng(w, h, alpha, uint32_t(n));
+      harness::DeclareStaticPictures(bytes.data(), bytes.size());
+    }
+    return {bytes.data(), bytes.size()};
+  }
+};
+
+Pictures& Pics() {
+  static Pictures p;
+  return p;
+}
+
+void StartHeadless() {
+  harness::Reset();
+  harness::Configure({});
+  StartPlatform(PLATFORM_BASE);
+  StartPlatform(PLATFORM_MEDIA);
+  OpenGameWindow(0, 0, 0, 1024, 768, u" bench", WINDOW_STANDARD_CENTRED);
+  OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
+}
+
+void Load(int n, AssetBlob b, int mode) { LoadSpriteFromMemory(n, b.data, b.size, mode); }
+
+void BM_DecodeBackground(benchmark::State& state) {
+  StartHeadless();
+  Load(1001, Pics().Own(1001, 1024, 608, true), 0);
+  Load(1002, Pics().Own(1002, 1024, 608, true), 0);
+  // The cache holds one of the two at a time, so every draw below decodes afresh; the
+  // draw itself touches a single pixel.
+  harness::SetDecodeCacheLimit(1024 * 608 * 4 + 1);
+  int n = 1001;
+  for (auto _ : state) {
+    BlitSpriteAlpha(n, 1023, 767, 255);
+    n = n == 1001 ? 1002 : 1001;
+  }
+  state.SetLabel(EmbeddedPicture(1001).size > 0 ? "embedded picture" : "made-up picture");
+  harness::Reset();
+}
+BENCHMARK(BM_DecodeBackground)->Unit(benchmark::kMillisecond);
+
+void BM_TypicalPass(benchmark::State& state) {
+  StartHeadless();
+  Load(1001, Pics().Own(1001, 1024, 608, true), 0);  // day picture
+  Load(1002, Pics().Own(1002, 1024, 608, true), 0);  // night picture
+  Load(590, Pics().Own(590, 1024, 160, true), 0);    // panel
+  for (int i = 0; i < 20; ++i) {
+    Load(1 + i, Pics().Own(1 + i, 335, 456, true), SPRITE_PIXEL_MASK);  // figures
+    ScaleSprite(1 + i, 170, 240);
+    Load(751 + i, Pics().Own(751 + i, 116, 71, true), SPRITE_ALPHA);  // creatures, turned
+    ScaleSprite(751 + i, 60, 35);
+    SetSpriteAngle(751 + i, 17.0 * i, ANGLE_SET);
+    Load(860 + i, Pics().Own(860 + i, 120, 24, true), 0);  // labels, tinted
+  }
+  auto pass = [] {
+    ClearBackBuffer(0xFFFFFF);
+    BlitSpriteAlpha(1001, 0, 0, 140);
+    BlitSpriteAlpha(1002, 0, 0, 115);
+    for (int i = 0; i < 20; ++i) {
+      BlitSpriteAlpha(1 + i, 40 * i, 300, 255);
+      BlitSpriteAlpha(751 + i, 50 * i, 100 + 10 * i, 200);
+      SetSpriteAngle(751 + i, 3.0, ANGLE_ADD);
+      BlitSpriteTinted(860 + i, 45 * i, 40 + 12 * i, 255, MakeRgb(200, 200, 40));
+    }
+    BlitSprite(590, 0, 608);
+    PresentFrame();
+  };
+  pass();  // decode outside the measurement
+  for (auto _ : state) pass();
+  harness::Reset();
+}
+BENCHMARK(BM_TypicalPass)->Unit(benchmark::kMillisecond);
+
+void BM_TitleEntry(benchmark::State& state) {
+  StartHeadless();
+  const auto catalogue = SpriteCatalogue();
+  for (const SpriteSpec& s : catalogue) {
+    if (s.copyOf == 0 && !s.painted) Pics().Shared(s);  // made up before the measurement
+  }
+  int made = 0;
+  for (auto _ : state) {
+    OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
+    made = 0;
+    for (const SpriteSpec& s : catalogue) {
+      if (s.painted) {
+        CreateBlankSprite(s.number, s.width > 0 ? s.width : 6, s.height > 0 ? s.height : 11);
+        BeginSpritePainting(s.number);
+        for (int y = 0; y < 11; y += 2) PaintPixel(y % 6, y);
+        EndSpritePainting();
+      } else if (s.copyOf != 0) {
+        if (s.mode < 0) {
+          CloneSprite(s.copyOf, s.number);
+        } else {
+          CloneSprite(s.copyOf, s.number, s.mode);
+        }
+      } else {
+        Load(s.number, Pics().Shared(s), s.mode);
+      }
+      if (s.shownWidth > 0) ScaleSprite(s.number, s.shownWidth, s.shownHeight);
+      made += MeasureSpriteWidth(s.number) > 0;
+    }
+  }
+  state.counters["sprites"] = made;
+  state.SetLabel(Pics().fromPack ? "embedded pictures" : "made-up pictures");
+  harness::Reset();
+}
+BENCHMARK(BM_TitleEntry)->Unit(benchmark::kMillisecond);
+
+}  // namespace
