@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <span>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -95,6 +97,12 @@ Pictures& Pics() {
   return p;
 }
 
+// A harness reset forgets which bytes outlive the sprites: tell it again.
+void DeclarePictures() {
+  for (auto& [key, bytes] : Pics().madeUp) harness::DeclareStaticPictures(bytes.data(), bytes.size());
+  for (auto& [n, bytes] : Pics().distinct) harness::DeclareStaticPictures(bytes.data(), bytes.size());
+}
+
 void StartHeadless() {
   harness::Reset();
   harness::Configure({});
@@ -102,6 +110,7 @@ void StartHeadless() {
   StartPlatform(PLATFORM_MEDIA);
   OpenGameWindow(0, 0, 0, 1024, 768, u" bench", WINDOW_STANDARD_CENTRED);
   OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
+  DeclarePictures();
 }
 
 void Load(int n, AssetBlob b, int mode) { LoadSpriteFromMemory(n, b.data, b.size, mode); }
@@ -155,9 +164,34 @@ void BM_TypicalPass(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalPass)->Unit(benchmark::kMillisecond);
 
+// Until the catalogue is filled in: its counts with typical sizes (917 loads, 52 copies,
+// 12 painted sprites).
+std::vector<SpriteSpec> StandInCatalogue() {
+  std::vector<SpriteSpec> list;
+  const auto load = [&](int n, int w, int h, int mode, int shownW, int shownH) {
+    list.push_back({n, "", w, h, false, mode, 0, false, 0, shownW, shownH, 1});
+  };
+  for (int n = 1; n <= 468; ++n) {
+    if (n < 233 || n > 242) load(n, 335, 456, SPRITE_PIXEL_MASK, 170, 240);
+  }
+  for (int n = 500; n < 744; ++n) load(n, 96, 96, SPRITE_ALPHA, 0, 0);
+  for (int n = 1001; n <= 1215; ++n) load(n, 1024, 608, 0, 0, 0);
+  for (int n = 2000; n <= 2011; ++n) list.push_back({n, "", 6, 11, true, 0, 0, true, 0, 0, 0, 0});
+  for (int n = 4000; n <= 4020; ++n) {
+    list.push_back({n, "", 0, 0, false, -1, n - 3500, false, 0, 0, 0, 1});
+  }
+  for (int n = 6001; n <= 6031; ++n) {
+    list.push_back({n, "", 0, 0, false, -1, n - 6000, false, 0, 124, 169, 1});
+  }
+  return list;
+}
+
 void BM_TitleEntry(benchmark::State& state) {
   StartHeadless();
-  const auto catalogue = SpriteCatalogue();
+  const std::vector<SpriteSpec> standIn = StandInCatalogue();
+  const bool real = !SpriteCatalogue().empty();
+  const std::span<const SpriteSpec> catalogue =
+      real ? SpriteCatalogue() : std::span<const SpriteSpec>(standIn);
   for (const SpriteSpec& s : catalogue) {
     if (s.copyOf == 0 && !s.painted) Pics().Shared(s);  // made up before the measurement
   }
@@ -185,7 +219,8 @@ void BM_TitleEntry(benchmark::State& state) {
     }
   }
   state.counters["sprites"] = made;
-  state.SetLabel(Pics().fromPack ? "embedded pictures" : "made-up pictures");
+  state.SetLabel(std::string(real ? "catalogue, " : "stand-in list, ") +
+                 (Pics().fromPack ? "embedded pictures" : "made-up pictures"));
   harness::Reset();
 }
 BENCHMARK(BM_TitleEntry)->Unit(benchmark::kMillisecond);

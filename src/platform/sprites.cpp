@@ -137,6 +137,12 @@ bool DecodePng(const uint8_t* data, size_t size, int w, int h, std::vector<uint3
     return false;
   }
   png_set_read_fn(png, &reader, PngRead);
+  // Our pictures are part of the program: skip the checksums, which cost a tenth of the
+  // decode. Damaged data still fails safely inside zlib and libpng.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(png, info);
   if (int(png_get_image_width(png, info)) != w || int(png_get_image_height(png, info)) != h) {
     png_error(png, "size");

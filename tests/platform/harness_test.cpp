@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -150,6 +151,23 @@ TEST_F(Harness, WindowOpensOnceAndKeepsTheLatestCaption) {
   OpenScreenInWindow(0, 0, 0, 1024, 768, 1, 0, 0);
   ClearBackBuffer(MakeRgb(9, 9, 9));
   EXPECT_EQ(harness::BackBufferPixel(0, 0), 0u);
+}
+
+// Outside headless mode a machine that cannot show the window says so and stops, rather
+// than running unseen for ever.
+TEST(NoDisplay, ExitsWithOneClearLine) {
+  EXPECT_EXIT(
+      {
+        harness::Reset();
+        setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        harness::Options o;
+        o.headless = false;
+        harness::Configure(o);
+        StartPlatform(PLATFORM_BASE);
+        OpenGameWindow(0, 0, 0, 1024, 768, u" Quo_#451", WINDOW_STANDARD_CENTRED);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "quorvel: cannot open the game window");
 }
 
 // With a real SDL video driver (the dummy one under ctest).
