@@ -29,7 +29,7 @@ extern "C" const uint8_t quorvel_pak_end[];
 namespace {
 
 constexpr size_t kDefaultCacheLimit = size_t(160) << 20;
-constexpr int kMaxPictureSide = 16384;
+constexpr int kMaxPictureSide = 8192;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
 // ---- picture sources ----------------------------------------------------------
@@ -721,6 +721,35 @@ int MeasureSpriteWidth(int sprite) {
   return s != nullptr ? s->dispW : 0;
 }
 
+namespace {
+
+struct IndexRun {
+  int a, b;  // stored indices in the two sprites
+};
+
+// First displayed coordinate, relative to the sprite, that shows stored index i + 1.
+int64_t NextStep(int64_t i, int stored, int displayed) {
+  return ((i + 1) * displayed + stored - 1) / stored;
+}
+
+// The runs of screen coordinates [from, to) over which both stored indices stay the same.
+std::vector<IndexRun> IndexRuns(int64_t from, int64_t to, int64_t originA, int storedA,
+                                int displayedA, int64_t originB, int storedB, int displayedB) {
+  std::vector<IndexRun> runs;
+  int64_t c = from;
+  while (c < to) {
+    const int64_t ia = (c - originA) * storedA / displayedA;
+    const int64_t ib = (c - originB) * storedB / displayedB;
+    runs.push_back({int(ia), int(ib)});
+    const int64_t nextA = originA + NextStep(ia, storedA, displayedA);
+    const int64_t nextB = originB + NextStep(ib, storedB, displayedB);
+    c = std::min(nextA, nextB);
+  }
+  return runs;
+}
+
+}  // namespace
+
 int SpritesOverlap(int a, int xa, int ya, int b, int xb, int yb) {
   Sprite* sa = Used(a);
   Sprite* sb = Used(b);
@@ -742,17 +771,18 @@ int SpritesTouchPixels(int a, int xa, int ya, int b, int xb, int yb) {
   std::shared_ptr<const Mask> ma = MaskOf(*sa);
   std::shared_ptr<const Mask> mb = MaskOf(*sb);
   if (!ma || !mb) return 0;
-  const int width = int(right - left);
-  std::vector<int> colA(static_cast<size_t>(width)), colB(static_cast<size_t>(width));
-  for (int i = 0; i < width; ++i) {
-    colA[size_t(i)] = StoredIndex(left + i - xa, ma->w, sa->dispW);
-    colB[size_t(i)] = StoredIndex(left + i - xb, mb->w, sb->dispW);
-  }
-  for (int64_t y = top; y < bottom; ++y) {
-    const uint8_t* rowA = ma->solid.data() + size_t(StoredIndex(y - ya, ma->h, sa->dispH)) * ma->w;
-    const uint8_t* rowB = mb->solid.data() + size_t(StoredIndex(y - yb, mb->h, sb->dispH)) * mb->w;
-    for (int i = 0; i < width; ++i) {
-      if (rowA[colA[size_t(i)]] && rowB[colB[size_t(i)]]) return 1;
+  // Along each axis the pair of stored indices changes only where one of them steps, so
+  // testing one screen line per run of equal pairs gives the same answer, and the work is
+  // bounded by the stored sizes however large the displayed ones.
+  const std::vector<IndexRun> cols =
+      IndexRuns(left, right, xa, ma->w, sa->dispW, xb, mb->w, sb->dispW);
+  const std::vector<IndexRun> rows =
+      IndexRuns(top, bottom, ya, ma->h, sa->dispH, yb, mb->h, sb->dispH);
+  for (const IndexRun& r : rows) {
+    const uint8_t* rowA = ma->solid.data() + size_t(r.a) * size_t(ma->w);
+    const uint8_t* rowB = mb->solid.data() + size_t(r.b) * size_t(mb->w);
+    for (const IndexRun& c : cols) {
+      if (rowA[c.a] && rowB[c.b]) return 1;
     }
   }
   return 0;

@@ -131,4 +131,45 @@ TEST_F(Collision, PixelTestIgnoresRotationAndSeesTheLatestSize) {
   EXPECT_EQ(SpritesTouchPixels(10, 50, 50, 11, 60, 50), 0);
 }
 
+// Pixel test against a per-pixel reference over random sizes and places, both ways round.
+TEST_F(Collision, PixelTestAgreesWithPixelByPixelReference) {
+  const std::vector<const char*> rowsA = {"#...#", ".#.#.", "..#..", ".....", "#....", "....#",
+                                          ".#..."};
+  const std::vector<const char*> rowsB = {"#..", "...", ".#.", "..#"};
+  Load(1, 5, 7, Picture(rowsA), SPRITE_PIXEL_MASK);
+  Load(2, 3, 4, Picture(rowsB), SPRITE_PIXEL_MASK);
+  const auto solid = [](const std::vector<const char*>& rows, int w, int h, int dw, int dh,
+                        int64_t cx, int64_t cy) {
+    return rows[size_t(cy * h / dh)][cx * w / dw] == '#';
+  };
+  uint32_t seed = 12345;
+  const auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  int hits = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    const int dwa = 1 + next(12), dha = 1 + next(12), dwb = 1 + next(9), dhb = 1 + next(9);
+    const int xb = next(20) - 8, yb = next(20) - 8;
+    ScaleSprite(1, dwa, dha);
+    ScaleSprite(2, dwb, dhb);
+    int expected = 0;
+    for (int y = std::max(0, yb); y < std::min(dha, yb + dhb); ++y) {
+      for (int x = std::max(0, xb); x < std::min(dwa, xb + dwb); ++x) {
+        expected |= solid(rowsA, 5, 7, dwa, dha, x, y) && solid(rowsB, 3, 4, dwb, dhb, x - xb, y - yb);
+      }
+    }
+    hits += expected;
+    ASSERT_EQ(SpritesTouchPixels(1, 0, 0, 2, xb, yb), expected) << "trial " << trial;
+    ASSERT_EQ(SpritesTouchPixels(2, xb, yb, 1, 0, 0), expected) << "trial " << trial;
+  }
+  EXPECT_GT(hits, 40);
+  EXPECT_LT(hits, 360);
+  // Enormous display sizes are answered from the stored pixels, at once.
+  ScaleSprite(1, 2000000000, 2000000000);
+  ScaleSprite(2, 2000000000, 2000000000);
+  EXPECT_EQ(SpritesTouchPixels(1, 0, 0, 2, 0, 0), 1);
+  EXPECT_EQ(SpritesTouchPixels(1, -1000000000, 0, 2, 0, -100000000), 1);
+}
+
 }  // namespace
