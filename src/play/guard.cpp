@@ -1,0 +1,9 @@
+#include "play/guard.h"
+
+void DrawGuardAndProjectiles() {}
+
+void FlyPlayerShuriken() {}
+
+void UpdateGuard() { ResolveGuardContact(); }
+
+void ResolveGuardContact() {}

@@ -1,0 +1,9 @@
+#include "play/set_pieces.h"
+
+void PlayFinaleJingle() {}
+void RunSetPieces() {}
+void TurnSkulls() {}
+void TouchTokens() {}
+void DrawTokens() {}
+void UpdateMachineRunning() {}
+void TouchSkulls() {}
