@@ -221,6 +221,21 @@ inline std::vector<uint8_t> PngWhiteKeyed(const gen::Canvas& c) {
   return gen::EncodePng(px.data(), c.width(), c.height(), true);
 }
 
+// A picture without alpha channel that is black-keyed: coverage below half becomes exact
+// black, everything else is opaque and never exact black.
+inline std::vector<uint8_t> PngRgbKeyed(const gen::Canvas& c) {
+  auto px = c.Rgba();
+  for (size_t i = 0; i < px.size(); i += 4) {
+    if (px[i + 3] < 128) {
+      px[i] = px[i + 1] = px[i + 2] = 0;
+    } else if ((px[i] | px[i + 1] | px[i + 2]) == 0) {
+      px[i] = px[i + 1] = px[i + 2] = 1;
+    }
+    px[i + 3] = 255;
+  }
+  return gen::EncodePng(px.data(), c.width(), c.height(), false);
+}
+
 // One line of white lettering on black, for a tinted mode-0 picture.
 inline std::vector<uint8_t> TextLabel(int w, int h, const std::string& text, const TextStyle& st) {
   gen::Canvas c(w, h);
