@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -155,7 +157,9 @@ bool WriteContactSheets(const std::string& base) {
       if (!harness::SpritePixels(s.number, &w, &h, &px)) continue;
       // Fit the stored picture into the thumbnail box, over a checkerboard that shows
       // what is transparent.
-      const double f = std::min({1.0, double(kThumbW) / w, double(kThumbH) / h});
+      // Small pictures grow by whole steps (up to eight times) so letters stay readable.
+      double f = std::min(double(kThumbW) / w, double(kThumbH) / h);
+      f = f >= 1.0 ? std::min(8.0, std::floor(f)) : f;
       const int tw = std::max(1, int(w * f)), th = std::max(1, int(h * f));
       const int ox = cx + 4 + (kThumbW - tw) / 2, oy = cy + 4 + (kThumbH - th) / 2;
       for (int y = 0; y < th; ++y) {
