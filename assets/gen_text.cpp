@@ -225,8 +225,9 @@ void Prompts(gen::Pack& pack) {
   TextStyle hs = st;
   hs.maxStretch = 1.0;
   hs.maxTrackEm = 0.0;
-  uiart::FitText(c.cr(), "name", 79, 0, 90, s.h, hs);
-  uiart::FitText(c.cr(), "score", 184, 0, 120, s.h, hs);
+  hs.fill = 0.72;  // both words are x-height only; keep them the size of the other prompts
+  uiart::FitText(c.cr(), "name", 79, 0, 100, s.h, hs);
+  uiart::FitText(c.cr(), "score", 184, 0, 130, s.h, hs);
   Emit(pack, 4508, uiart::PngWhiteKeyed(c));
 }
 QUORVEL_GEN_SECTION("prompts", Prompts);

@@ -139,13 +139,13 @@ inline double FitText(cairo_t* cr, const std::string& text, double bx, double by
   cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_ON);
   cairo_set_font_options(cr, fo);
   cairo_set_antialias(cr, st.antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-  // The size comes from the full ascender-to-descender ink of a reference, so every label
-  // of one height gets the same letters whatever its own words contain.
+  // The box is the ink of the words themselves: their own ascenders and descenders fill
+  // its height.
   const double room = bh * st.fill;
   gen::SelectFont(cr, 100.0, st.bold);
   cairo_text_extents_t ref;
-  cairo_text_extents(cr, "dhkpqgy", &ref);
-  double size = 100.0 * room / ref.height;
+  cairo_text_extents(cr, text.c_str(), &ref);
+  double size = 100.0 * room / std::max(1.0, ref.height);
   gen::SelectFont(cr, size, st.bold);
   cairo_text_extents_t e;
   cairo_text_extents(cr, text.c_str(), &e);
@@ -171,7 +171,14 @@ inline double FitText(cairo_t* cr, const std::string& text, double bx, double by
   cairo_font_extents_t fe;
   cairo_font_extents(cr, &fe);
   cairo_text_extents_t refNow;
-  cairo_text_extents(cr, "dhkpqgy", &refNow);
+  cairo_text_extents(cr, text.c_str(), &refNow);
+  // Hinting can round the ink a pixel taller than the box: step the size down until it fits.
+  for (int i = 0; i < 8 && refNow.height > bh + 0.01; ++i) {
+    size *= (bh - 0.5) / refNow.height;
+    gen::SelectFont(cr, size, st.bold);
+    cairo_text_extents(cr, text.c_str(), &e);
+    cairo_text_extents(cr, text.c_str(), &refNow);
+  }
   double total = e.width * stretch + track * std::max(0, glyphs - 1);
   double x0 = st.align == Align::kLeft ? bx - e.x_bearing * stretch : bx + (bw - total) / 2 - e.x_bearing * stretch;
   x0 = std::round(x0);
