@@ -168,21 +168,29 @@ BENCHMARK(BM_TypicalPass)->Unit(benchmark::kMillisecond);
 // 12 painted sprites).
 std::vector<SpriteSpec> StandInCatalogue() {
   std::vector<SpriteSpec> list;
-  const auto load = [&](int n, int w, int h, int mode, int shownW, int shownH) {
-    list.push_back({n, "", w, h, false, mode, 0, false, 0, shownW, shownH, 1});
+  const auto add = [&](int n, int w, int h, int mode, int copyOf, bool painted, int shownW,
+                       int shownH) {
+    SpriteSpec s{};
+    s.number = n;
+    s.name = "";
+    s.width = w;
+    s.height = h;
+    s.rgb = painted;
+    s.mode = mode;
+    s.copyOf = copyOf;
+    s.painted = painted;
+    s.shownWidth = shownW;
+    s.shownHeight = shownH;
+    list.push_back(s);
   };
   for (int n = 1; n <= 468; ++n) {
-    if (n < 233 || n > 242) load(n, 335, 456, SPRITE_PIXEL_MASK, 170, 240);
+    if (n < 233 || n > 242) add(n, 335, 456, SPRITE_PIXEL_MASK, 0, false, 170, 240);
   }
-  for (int n = 500; n < 744; ++n) load(n, 96, 96, SPRITE_ALPHA, 0, 0);
-  for (int n = 1001; n <= 1215; ++n) load(n, 1024, 608, 0, 0, 0);
-  for (int n = 2000; n <= 2011; ++n) list.push_back({n, "", 6, 11, true, 0, 0, true, 0, 0, 0, 0});
-  for (int n = 4000; n <= 4020; ++n) {
-    list.push_back({n, "", 0, 0, false, -1, n - 3500, false, 0, 0, 0, 1});
-  }
-  for (int n = 6001; n <= 6031; ++n) {
-    list.push_back({n, "", 0, 0, false, -1, n - 6000, false, 0, 124, 169, 1});
-  }
+  for (int n = 500; n < 744; ++n) add(n, 96, 96, SPRITE_ALPHA, 0, false, 0, 0);
+  for (int n = 1001; n <= 1215; ++n) add(n, 1024, 608, 0, 0, false, 0, 0);
+  for (int n = 2000; n <= 2011; ++n) add(n, 6, 11, 0, 0, true, 0, 0);
+  for (int n = 4000; n <= 4020; ++n) add(n, 0, 0, -1, n - 3500, false, 0, 0);
+  for (int n = 6001; n <= 6031; ++n) add(n, 0, 0, -1, n - 6000, false, 124, 169);
   return list;
 }
 
