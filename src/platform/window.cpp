@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,29 @@ struct WindowState {
 
 WindowState w;
 
+std::string videoError;  // why SDL video did not start
+
 // Called when the machine cannot show the game at all: better a clear line and an exit
 // than a program that runs forever unseen.
 [[noreturn]] void NoDisplay(const char* what) {
-  std::fprintf(stderr, "quorvel: cannot open the %s (is a display available?): %s\n", what,
-               SDL_GetError());
+  const std::string why = !videoError.empty() ? videoError : std::string(SDL_GetError());
+  std::fprintf(stderr, "quorvel: cannot open the %s: %s\n", what,
+               why.empty() ? "no display available" : why.c_str());
   StopPlatform();
   std::exit(1);
+}
+
+// Without a display SDL falls back to drivers that show nothing. Unless one was asked for
+// by name, that is no display at all.
+bool OnlyInvisibleVideo() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && std::strstr(asked, driver) != nullptr) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoError = "no display found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)";
+  return true;
 }
 
 std::string ToUtf8(const std::u16string& text) {
@@ -123,7 +140,10 @@ int StartPlatform(int group) {
       SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
       SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth stretch of the whole frame
       SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-      if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+      videoError.clear();
+      if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        videoError = SDL_GetError();
+      } else if (!OnlyInvisibleVideo()) {
         w.video = true;
         // An input method could otherwise swallow letter keys.
         SDL_StopTextInput();
