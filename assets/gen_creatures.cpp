@@ -61,8 +61,9 @@ void BatBones(cairo_t* cr, double side, double angle, double cx, double cy) {
 void DrawBat(cairo_t* cr, int frame) {
   const Rgb membrane = Hex(0x6a4f78), body = Hex(0x4a3656), rim = Hex(0x1c1224);
   const double cx = 58, cy = 36;
-  // Beat angles: up, half up, level, half down, down.
-  static constexpr double kAngle[5] = {-40, -20, 0, 18, 34};
+  // Beat angles: level first (the collision shape is the widest pose), up, then a quick
+  // downstroke.
+  static constexpr double kAngle[5] = {0, -24, -40, -8, 24};
   double angle = Rad(kAngle[frame]);
   for (double side : {-1.0, 1.0}) {
     BatWingPath(cr, side, angle, cx, cy);
