@@ -326,7 +326,7 @@ void Shurikens(gen::Pack& pack) {
     uiart::DrawThrowingStar(p.cr(), 71, 69, 66, Hex(0xa8b0bc));
     Emit(pack, 802, p.canvas.PngKeyed());
   }
-  // The pack in the room: two stars tied with a red cord.
+  // The pack in the room: two stars, one behind the other.
   Pic p(878, 42, 42);
   cairo_t* cr = p.cr();
   cairo_save(cr);
@@ -336,10 +336,6 @@ void Shurikens(gen::Pack& pack) {
   uiart::DrawThrowingStar(cr, 23, 23, 17, Shade(Hex(0xa8b0bc), 0.8));
   cairo_restore(cr);
   uiart::DrawThrowingStar(cr, 19, 19, 17, Hex(0xb4bcc8));
-  cairo_arc(cr, 21, 21, 5, 0, 2 * kPi);
-  Set(cr, Hex(0xc0302a));
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
   Emit(pack, 878, p.canvas.PngAlpha());
 }
 QUORVEL_GEN_SECTION("shurikens", Shurikens);
