@@ -25,6 +25,7 @@ constexpr int32_t kWhite = 16777215;
 
 // A table score of 0 (only a score file can hold one) has no percentage: show 0.
 int32_t PercentOf(int32_t score, int32_t of) {
+  if (of == 0) return 0;
   return TruncateToInt(double(score) / double(of) * 100.0);
 }
 
