@@ -272,15 +272,16 @@ Skeleton Solve(const Look& look, const Pose& pose) {
   span(k.neck, b.chestR);
   span(k.head, b.headR * 1.25);
   // Hood tails and cap peaks reach past the head.
-  double tail[2] = {k.head[0] + b.headR * 1.7, k.head[1] + b.headR * 0.6};
+  double tail[2] = {k.head[0] + b.headR * 2.4, k.head[1] + b.headR * 0.6};
+  if (pose.torso < -45) tail[1] = k.head[1] - b.headR * 0.6;
   if (!look.guard) span(tail, 0);
   for (int i = 0; i < 2; ++i) {
     span(k.elbow[i], b.upperR0);
     span(k.hand[i], b.handR * 1.5);
     span(k.knee[i], b.thighR1);
     span(k.ankle[i], b.shinR1);
-    span(k.heel[i], b.footR);
-    span(k.toe[i], b.footR);
+    span(k.heel[i], b.footR * 1.1 + 1);
+    span(k.toe[i], b.footR + 1);
   }
   k.minX = ext[0];
   k.maxX = ext[1];
