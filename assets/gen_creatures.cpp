@@ -380,7 +380,7 @@ void DrawDog(cairo_t* cr, int frame, const DogColours& col) {
     double ha = Rad(38) * std::sin(ht), fa = Rad(42) * std::sin(ft);
     double hk = ha - Rad(38) - Rad(22) * std::cos(ht);
     double fk = fa + Rad(30) + Rad(25) * std::max(0.0, std::cos(ft));
-    Limb(cr, 58 - stretch, 50 + bob, ha, 25, hk, 22, 7, c);
+    Limb(cr, 58 - stretch, 50 + bob, ha, 25, hk, 22, 8, c);
     Limb(cr, 138 + stretch, 52 + bob, fa, 23, fk, 22, 6, c);
   };
   legs(true);
@@ -436,6 +436,27 @@ void DrawDog(cairo_t* cr, int frame, const DogColours& col) {
   cairo_close_path(cr);
   uiart::FlatFillOutline(cr, Shade(col.coat, 0.7), 1.6);
   legs(false);
+  // Haunch and shoulder over the tops of the near legs, so the legs grow out of the body.
+  double ht = t, ft = t + kPi;
+  cairo_save(cr);
+  cairo_translate(cr, 60 - stretch, 48 + bob);
+  cairo_rotate(cr, Rad(20) * std::sin(ht));
+  uiart::Ellipse(cr, 0, 2, 15, 13);
+  cairo_restore(cr);
+  uiart::FillShadedPreserve(cr, col.coat, 60, 30 + bob, 60, 68 + bob, 0.22, 0.72);
+  cairo_new_path(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 137 + stretch, 48 + bob);
+  cairo_rotate(cr, Rad(18) * std::sin(ft));
+  uiart::Ellipse(cr, 0, 3, 10, 12);
+  cairo_restore(cr);
+  uiart::FillShadedPreserve(cr, col.coat, 137, 30 + bob, 137, 68 + bob, 0.22, 0.72);
+  cairo_new_path(cr);
+  // The thigh's rear edge, a soft crease.
+  cairo_arc(cr, 60 - stretch, 50 + bob, 13, Rad(100), Rad(200));
+  Set(cr, Shade(col.coat, 0.55), 0.8);
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
 }
 
 void Dogs(gen::Pack& pack, bool night) {
