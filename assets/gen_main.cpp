@@ -87,6 +87,8 @@ std::vector<uint8_t> EncodePng(const uint8_t* rgba, int width, int height, bool 
                alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 6);
+  // Paeth and average filters make decoding slow; these three keep it quick.
+  png_set_filter(png, 0, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
   png_write_info(png, info);
   std::vector<uint8_t> row(size_t(width) * 3);
   for (int y = 0; y < height; ++y) {
