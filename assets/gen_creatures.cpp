@@ -192,20 +192,22 @@ void Segment(cairo_t* cr, double x, double y, double r, Rgb c) {
 
 void DrawScorpion(cairo_t* cr, int frame) {
   const Rgb shell = Hex(0xb07a36), dark = Hex(0x7a5022);
-  // Legs on the floor (bottom of the cell, y 70), four a side, far ones darker.
+  // Legs on the floor (bottom of the cell, y 70): four a side, knees raised, the far ones
+  // darker and a little behind.
   for (int pass = 0; pass < 2; ++pass) {
-    Rgb lc = pass == 0 ? Shade(dark, 0.8) : dark;
-    Set(cr, Shade(lc, 0.45));
+    Rgb lc = pass == 0 ? Shade(dark, 0.75) : dark;
+    double dx = pass == 0 ? 3 : 0, fy = pass == 0 ? 67 : 70;
     for (int i = 0; i < 4; ++i) {
-      double hx = 14 + i * 6 + pass * 2, hy = 54;
-      double fx = hx + (i - 1.5) * 5 - 3 + pass * 3, fy = 70;
+      double hx = 18 + i * 6.5 + dx, hy = 56;
+      double spread = (i - 1.5) * 6;
       cairo_move_to(cr, hx, hy);
-      cairo_line_to(cr, hx + (fx - hx) * 0.4 - 2, hy - 4);
-      cairo_line_to(cr, fx, fy);
+      cairo_line_to(cr, hx + spread * 0.5, hy - 5);
+      cairo_line_to(cr, hx + spread, fy);
     }
-    cairo_set_line_width(cr, 4.0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Set(cr, Shade(lc, 0.45));
+    cairo_set_line_width(cr, 4.0);
     cairo_stroke_preserve(cr);
     Set(cr, lc);
     cairo_set_line_width(cr, 2.0);
@@ -234,47 +236,47 @@ void DrawScorpion(cairo_t* cr, int frame) {
   cairo_close_path(cr);
   uiart::FlatFillOutline(cr, Hex(0x5a2a18), 1.6);
   // Body: a long segmented back on low legs.
-  cairo_move_to(cr, 8, 56);
-  cairo_curve_to(cr, 10, 46, 30, 44, 44, 48);
-  cairo_curve_to(cr, 50, 51, 48, 60, 40, 61);
-  cairo_curve_to(cr, 28, 63, 12, 63, 8, 56);
+  cairo_move_to(cr, 13, 56);
+  cairo_curve_to(cr, 15, 47, 32, 45, 45, 48);
+  cairo_curve_to(cr, 51, 51, 49, 60, 42, 61);
+  cairo_curve_to(cr, 30, 63, 17, 63, 13, 56);
   cairo_close_path(cr);
-  uiart::FillShadedPreserve(cr, shell, 26, 44, 26, 62);
+  uiart::FillShadedPreserve(cr, shell, 30, 45, 30, 62);
   uiart::Outline(cr, shell, 2.0, 0.35);
   Set(cr, Shade(shell, 0.6));
   cairo_set_line_width(cr, 1.4);
   for (int i = 0; i < 4; ++i) {
-    double x = 18 + i * 7;
-    cairo_move_to(cr, x, 47 - (i == 0 ? 0 : 0.5));
+    double x = 22 + i * 6.5;
+    cairo_move_to(cr, x, 47.5);
     cairo_line_to(cr, x + 1, 61);
   }
   cairo_stroke(cr);
-  // Claws, held forward (left).
+  // Claws held forward (left): an arm and an open pincer each, the far one darker.
   for (int pass = 0; pass < 2; ++pass) {
-    double dy = pass == 0 ? -4 : 2;
-    Rgb cc = pass == 0 ? Shade(shell, 0.82) : shell;
-    cairo_move_to(cr, 11, 55 + dy);
-    cairo_line_to(cr, 5, 51 + dy);
+    double dy = pass == 0 ? -5 : 1;
+    Rgb cc = pass == 0 ? Shade(shell, 0.8) : shell;
+    cairo_move_to(cr, 16, 55 + dy);
+    cairo_line_to(cr, 10, 52 + dy);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     Set(cr, Shade(cc, 0.4));
-    cairo_set_line_width(cr, 4.5);
+    cairo_set_line_width(cr, 5);
     cairo_stroke_preserve(cr);
     Set(cr, cc);
-    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    cairo_move_to(cr, 6, 47 + dy);
-    cairo_curve_to(cr, 0, 46 + dy, -1, 53 + dy, 2, 56 + dy);
-    cairo_line_to(cr, 5, 53 + dy);
-    cairo_line_to(cr, 3, 52 + dy);
-    cairo_line_to(cr, 7, 50 + dy);
+    // Pincer: a fat palm with two fingers opening to the left.
+    cairo_move_to(cr, 12, 49 + dy);
+    cairo_curve_to(cr, 6, 45 + dy, 2, 46 + dy, 1.5, 49 + dy);
+    cairo_curve_to(cr, 4, 48.5 + dy, 6, 49.5 + dy, 7, 51 + dy);
+    cairo_curve_to(cr, 5, 52 + dy, 3, 53 + dy, 2, 55 + dy);
+    cairo_curve_to(cr, 6, 56 + dy, 10, 55.5 + dy, 12, 53 + dy);
     cairo_close_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 2.5, 0);
-    uiart::FlatFillOutline(cr, cc, 1.6);
-    cairo_restore(cr);
+    uiart::FillShadedPreserve(cr, cc, 0, 45 + dy, 0, 56 + dy, 0.3, 0.7);
+    uiart::Outline(cr, cc, 1.5, 0.4);
   }
   // Eyes.
   Set(cr, Hex(0x1e120a));
-  cairo_arc(cr, 12, 50, 1.3, 0, 2 * kPi);
+  cairo_arc(cr, 17, 50.5, 1.3, 0, 2 * kPi);
   cairo_fill(cr);
 }
 
