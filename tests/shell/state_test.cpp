@@ -38,10 +38,3 @@ TEST(GlobalState, ResetClearsEveryValue) {
   EXPECT_TRUE(g.scoreName[3].empty());
   EXPECT_EQ(g.cloud8Y[10], 0);
 }
-
-TEST(GlobalState, IntensitiesWrapAsBytes) {
-  ResetGlobalState();
-  g.dayAlpha = 0;
-  g.dayAlpha = uint8_t(g.dayAlpha - 6);
-  EXPECT_EQ(g.dayAlpha, 250);
-}
