@@ -21,6 +21,15 @@ constexpr uint8_t PH_SEARCH_DOWN_L = 19, PH_SEARCH_UP_L = 20, PH_SEARCH_DOWN_R =
 
 constexpr int32_t kStandLeft = SPR_PLAYER_RUN_LEFT_FIRST;    // 1
 constexpr int32_t kStandRight = SPR_PLAYER_RUN_RIGHT_FIRST;  // 32
+// Each action family holds ten frames from its first.
+constexpr int32_t KNEEL_L = SPR_PLAYER_KNEEL_LEFT_FIRST, KNEEL_R = SPR_PLAYER_KNEEL_RIGHT_FIRST;
+constexpr int32_t PUNCH_L = SPR_PLAYER_PUNCH_LEFT_FIRST, PUNCH_R = SPR_PLAYER_PUNCH_RIGHT_FIRST;
+constexpr int32_t LOW_L = SPR_PLAYER_LOW_PUNCH_LEFT_FIRST, LOW_R = SPR_PLAYER_LOW_PUNCH_RIGHT_FIRST;
+constexpr int32_t KICK_L = SPR_PLAYER_KICK_LEFT_FIRST, KICK_R = SPR_PLAYER_KICK_RIGHT_FIRST;
+constexpr int32_t THROW_L = SPR_PLAYER_THROW_LEFT_FIRST, THROW_R = SPR_PLAYER_THROW_RIGHT_FIRST;
+constexpr int32_t JUMP_L = SPR_PLAYER_JUMP_LEFT_FIRST, JUMP_R = SPR_PLAYER_JUMP_RIGHT_FIRST;
+// Collapse frames come after the last drawn frame; their sprites lie 60 higher.
+constexpr int32_t kLastFrame = JUMP_R + 9;  // 182
 constexpr int32_t kDieFirst = 183;
 constexpr int32_t kDieLast = 202;
 constexpr int32_t kDieSpriteShift = SPR_PLAYER_DIE_LEFT_FIRST - kDieFirst;  // 60
@@ -93,16 +102,16 @@ void SearchHold(uint8_t hold, uint8_t up) {
 
 void StepSearch() {
   if (g.playerAction == ST_SEARCH_LEFT) {
-    SearchDown(PH_SEARCH_DOWN_L, PH_SEARCH_HOLD_L, 64, 72);
+    SearchDown(PH_SEARCH_DOWN_L, PH_SEARCH_HOLD_L, KNEEL_L + 1, KNEEL_L + 9);
     SearchHold(PH_SEARCH_HOLD_L, PH_SEARCH_UP_L);
-    if (g.actionPhase == PH_SEARCH_UP_L && Tick(3) && StepDown(63)) {
+    if (g.actionPhase == PH_SEARCH_UP_L && Tick(3) && StepDown(KNEEL_L)) {
       EndAction(kStandLeft, true);
       g.playerX -= g.searchEndShiftL;
     }
   } else if (g.playerAction == ST_SEARCH_RIGHT) {
-    SearchDown(PH_SEARCH_DOWN_R, PH_SEARCH_HOLD_R, 74, 82);
+    SearchDown(PH_SEARCH_DOWN_R, PH_SEARCH_HOLD_R, KNEEL_R + 1, KNEEL_R + 9);
     SearchHold(PH_SEARCH_HOLD_R, PH_SEARCH_UP_R);
-    if (g.actionPhase == PH_SEARCH_UP_R && Tick(3) && StepDown(73)) {
+    if (g.actionPhase == PH_SEARCH_UP_R && Tick(3) && StepDown(KNEEL_R)) {
       EndAction(kStandRight, false);
       g.playerX -= g.searchEndShiftR;
     }
@@ -125,14 +134,14 @@ bool StrikeBack(uint8_t phase, int32_t first) {
 
 void StepPunch() {
   if (g.playerAction == ST_PUNCH_LEFT) {
-    StrikeOut(PH_PUNCH_OUT_L, 83, 92);
-    if (StrikeBack(PH_PUNCH_BACK_L, 83)) {
+    StrikeOut(PH_PUNCH_OUT_L, PUNCH_L, PUNCH_L + 9);
+    if (StrikeBack(PH_PUNCH_BACK_L, PUNCH_L)) {
       EndAction(kStandLeft, true);
       g.playerX += 5;
     }
   } else if (g.playerAction == ST_PUNCH_RIGHT) {
-    StrikeOut(PH_PUNCH_OUT_R, 93, 102);
-    if (StrikeBack(PH_PUNCH_BACK_R, 93)) {
+    StrikeOut(PH_PUNCH_OUT_R, PUNCH_R, PUNCH_R + 9);
+    if (StrikeBack(PH_PUNCH_BACK_R, PUNCH_R)) {
       EndAction(kStandRight, false);
       g.playerX -= 10;
     }
@@ -141,15 +150,15 @@ void StepPunch() {
 
 void StepKick() {
   if (g.playerAction == ST_KICK_LEFT) {
-    StrikeOut(PH_KICK_OUT_L, 123, 132);
-    if (StrikeBack(PH_KICK_BACK_L, 123)) {
+    StrikeOut(PH_KICK_OUT_L, KICK_L, KICK_L + 9);
+    if (StrikeBack(PH_KICK_BACK_L, KICK_L)) {
       EndAction(kStandLeft, true);
       g.playerX -= g.kickEndShiftL;
       PlayFootstepSound(true);
     }
   } else if (g.playerAction == ST_KICK_RIGHT) {
-    StrikeOut(PH_KICK_OUT_R, 133, 142);
-    if (StrikeBack(PH_KICK_BACK_R, 133)) {
+    StrikeOut(PH_KICK_OUT_R, KICK_R, KICK_R + 9);
+    if (StrikeBack(PH_KICK_BACK_R, KICK_R)) {
       EndAction(kStandRight, false);
       g.playerX += g.kickEndShiftR;
       PlayFootstepSound(false);
@@ -192,14 +201,14 @@ bool LowPunchOut(uint8_t phase, int32_t kneelFirst, int32_t punchFirst, int dir)
 
 void StepLowPunch() {
   if (g.playerAction == ST_LOW_PUNCH_LEFT) {
-    LowPunchIn(PH_LOW_IN_L, 64, 103, -1);
-    if (LowPunchOut(PH_LOW_OUT_L, 64, 103, -1)) {
+    LowPunchIn(PH_LOW_IN_L, KNEEL_L + 1, LOW_L, -1);
+    if (LowPunchOut(PH_LOW_OUT_L, KNEEL_L + 1, LOW_L, -1)) {
       EndAction(kStandLeft, true);
       g.playerX -= 13;
     }
   } else if (g.playerAction == ST_LOW_PUNCH_RIGHT) {
-    LowPunchIn(PH_LOW_IN_R, 74, 113, 1);
-    if (LowPunchOut(PH_LOW_OUT_R, 74, 113, 1)) {
+    LowPunchIn(PH_LOW_IN_R, KNEEL_R + 1, LOW_R, 1);
+    if (LowPunchOut(PH_LOW_OUT_R, KNEEL_R + 1, LOW_R, 1)) {
       EndAction(kStandRight, false);
       g.playerX += 13;
     }
@@ -233,16 +242,16 @@ void ThrowOut(uint8_t phase, int32_t first, bool left) {
 
 void StepThrow() {
   if (g.playerAction == ST_THROW_LEFT) {
-    ThrowOut(PH_THROW_OUT_L, 143, true);
-    if (StrikeBack(PH_THROW_BACK_L, 143)) {
+    ThrowOut(PH_THROW_OUT_L, THROW_L, true);
+    if (StrikeBack(PH_THROW_BACK_L, THROW_L)) {
       EndAction(kStandLeft, true);
       g.playerX -= g.throwEndShiftL;
       g.playerY += g.throwLift;
       PlayFootstepSound(false);
     }
   } else if (g.playerAction == ST_THROW_RIGHT) {
-    ThrowOut(PH_THROW_OUT_R, 153, false);
-    if (StrikeBack(PH_THROW_BACK_R, 153)) {
+    ThrowOut(PH_THROW_OUT_R, THROW_R, false);
+    if (StrikeBack(PH_THROW_BACK_R, THROW_R)) {
       EndAction(kStandRight, false);
       g.playerX += g.throwEndShiftR;
       g.playerY += g.throwLift;
@@ -285,8 +294,9 @@ void RunLeft() {
   g.playerAction = ST_RUN_LEFT;
   CountFootstep();
   if (g.playerAnimCounter != 3) return;
+  // The run cycle is frames 2 to 31 (left) and 33 to 62 (right).
   if (g.playerFrame > 31) g.playerFrame = 2;
-  if (g.playerFrame == 1 || g.playerFrame == 31) g.playerFrame = 2;
+  if (g.playerFrame == kStandLeft || g.playerFrame == 31) g.playerFrame = 2;
   else if (g.playerFrame >= 2 && g.playerFrame <= 30) ++g.playerFrame;
   TakeRunningStep(-1);
   g.playerAnimCounter = 1;
@@ -299,7 +309,7 @@ void RunRight() {
   CountFootstep();
   if (g.playerAnimCounter != 3) return;
   if (g.playerFrame < 32 || g.playerFrame > 92) g.playerFrame = 33;
-  if (g.playerFrame == 32 || g.playerFrame == 62) g.playerFrame = 33;
+  if (g.playerFrame == kStandRight || g.playerFrame == 62) g.playerFrame = 33;
   else if (g.playerFrame >= 33 && g.playerFrame <= 61) ++g.playerFrame;
   TakeRunningStep(1);
   g.playerAnimCounter = 1;
@@ -326,7 +336,7 @@ void JumpMove(bool left, bool rising) {
 void StepJump() {
   const bool left = g.playerAction == ST_JUMP_LEFT;
   if (!left && g.playerAction != ST_JUMP_RIGHT) return;
-  const int32_t first = left ? 163 : 173;
+  const int32_t first = left ? JUMP_L : JUMP_R;
   const int32_t last = first + 9;
   if (g.actionPhase == PH_JUMP_RISE && Tick(4)) {
     if (!InRange(g.playerFrame, first + 1, last)) g.playerFrame = first + 1;
@@ -347,7 +357,7 @@ void StepJump() {
 }  // namespace
 
 void DrawPlayer() {
-  if (g.playerFrame >= 1 && g.playerFrame <= 182) {
+  if (g.playerFrame >= 1 && g.playerFrame <= kLastFrame) {
     BlitSpriteAlpha(g.playerFrame, g.playerX, g.playerY, g.playerAlpha);
   } else if (g.playerFrame >= kDieFirst && g.playerFrame <= kDieLast) {
     BlitSpriteAlpha(g.playerFrame + kDieSpriteShift, g.playerX, g.playerY, g.playerAlpha);

@@ -321,6 +321,18 @@ TEST_F(Player, DyingMidJumpStaysAtTheHeightReached) {
   for (int i = 0; i < 60; ++i) Pass({});
   EXPECT_EQ(g.playerY, y);
   EXPECT_EQ(g.playerFrame, 192);
+
+  // Struck in a search's hold with the counter past 6, the counter never meets the delay:
+  // the crouch stays on screen.
+  SetUp();
+  Pass({KEY_DOWN});
+  for (int i = 0; i < 25; ++i) Pass({});
+  ASSERT_EQ(g.playerFrame, 72);
+  ASSERT_GT(g.playerAnimCounter, 6);
+  g.timeLeft = 0;
+  for (int i = 0; i < 200; ++i) Pass({});
+  EXPECT_EQ(g.playerAction, ST_DIE_LEFT);
+  EXPECT_EQ(g.playerFrame, 72);
 }
 
 TEST_F(Player, DeathSoundsOnceAndFootstepsFollowTheArea) {
