@@ -177,6 +177,10 @@ RoomPlan PlanOf(int room) {
   if (room != 162 && room != 143)
     for (const content::QuestPoint& q : content::QUEST_POINTS)
       if (q.room == room) hide(q.x, q.y, false, kHideQuest);
+  // Door lamps drawn by the game.
+  const int lamps[4][3] = {{14, 147, 329}, {39, 148, 329}, {117, 747, 326}, {123, 510, 341}};
+  for (const auto& l : lamps)
+    if (l[0] == room) plan.clear.push_back({l[1] - 10.0, l[2] - 10.0, l[1] + 50.0, l[2] + 30.0});
   if (room == 20) plan.clear.push_back({20, 270, 90, 352});  // the vase
   if (room == 22 || room == 59) plan.clear.push_back({330, 170, 700, 608});  // the orb wall
   if (room == 164) {  // the ventilation fans
@@ -379,10 +383,15 @@ void Facade(Paint& p, const Opening& o, Rgb wall, Rgb roof, Rgb door, double gro
     cairo_line_to(cr, wx + 48, wy + 34);
     cairo_stroke(cr);
   }
-  // Step and door
-  cairo_rectangle(cr, cx - 72, groundY - 10, 144, 10);
-  FillOutline(cr, p.C(Hex(0x9a968c)));
-  WoodDoor(p, cx - 52, doorTop, 104, groundY - 10 - doorTop, door);
+  // Steps and door: a door set higher than the rest stands at the top of a short flight.
+  double doorFoot = std::min(groundY - 10, doorTop + 240);
+  int steps = std::max(1, int(std::lround((groundY - doorFoot) / 12)));
+  double stepH = (groundY - doorFoot) / steps;
+  for (int i = 0; i < steps; ++i) {
+    cairo_rectangle(cr, cx - 72 + i * 5, groundY - (i + 1) * stepH, 144 - i * 10, stepH);
+    FillOutline(cr, p.C(Hex(0x9a968c)));
+  }
+  WoodDoor(p, cx - 52, doorTop, 104, doorFoot - doorTop, door);
   if (p.look.night) Glow(cr, cx, doorTop - 14, 60, Hex(0xffd080), 0.35);
   Src(cr, p.C(Hex(0x3c3a36)));
   cairo_rectangle(cr, cx - 8, doorTop - 22, 16, 10);

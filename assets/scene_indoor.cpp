@@ -2,6 +2,7 @@
 // each with its own wall, floor and furniture, varied room by room.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "scene.h"
 
@@ -203,14 +204,16 @@ void Floor(Paint& p, const Interior& in) {
 }
 
 // Hanging lamps with their warm pool of light on the wall.
-void Lamps(Paint& p, const Interior& in) {
+std::vector<Box> Lamps(Paint& p, const Interior& in) {
   cairo_t* cr = p.cr;
   gen::Rng& r = *p.rng;
+  std::vector<Box> boxes;
   int n = r.Between(2, 3);
   double step = kW / double(n);
   for (int i = 0; i < n; ++i) {
     double x = step * (i + 0.5) + r.Uniform(-60, 60);
     double drop = r.Uniform(40, 90);
+    boxes.push_back({x - 62, 42, x + 62, 42 + drop + 32});
     Rgb light = in.wing == kLab ? Hex(0xdff0ff) : Hex(0xffd89a);
     GlowEllipse(cr, x, 40 + drop + 90, 260, 200, light, p.look.night ? 0.20 : 0.14);
     Src(cr, p.C(Hex(0x2e2a26)));
@@ -237,6 +240,7 @@ void Lamps(Paint& p, const Interior& in) {
       cairo_fill(cr);
     }
   }
+  return boxes;
 }
 
 // ---- furniture -----------------------------------------------------------------------------
@@ -566,22 +570,22 @@ struct Piece {
 };
 
 // Lines the wall with furniture, left to right, keeping doors, marks and hidden places free.
-void Furnish(Paint& p, const Interior& in) {
+void Furnish(Paint& p, const Interior& in, const std::vector<Box>& lamps) {
   gen::Rng& r = *p.rng;
+  std::vector<Box> placed = lamps;
   double x = r.Uniform(10, 60);
   while (x < kW - 40) {
     int kind = r.Between(0, 9);
     double w = 0;
     switch (in.wing) {
-      case kHouse: kind = kind < 3 ? 0 : kind < 5 ? 1 : kind < 7 ? 2 : kind < 8 ? 3 : 9; break;
-      case kOffice: kind = kind < 3 ? 4 : kind < 5 ? 5 : kind < 7 ? 3 : kind < 8 ? 2 : 9; break;
-      case kArchive: kind = kind < 5 ? 0 : kind < 6 ? 1 : kind < 7 ? 3 : kind < 8 ? 2 : 9; break;
-      case kLab: kind = kind < 3 ? 6 : kind < 5 ? 7 : kind < 6 ? 5 : kind < 7 ? 4 : 9; break;
+      case kHouse: kind = kind < 4 ? 0 : kind < 6 ? 1 : kind < 8 ? 3 : 9; break;
+      case kOffice: kind = kind < 4 ? 4 : kind < 6 ? 5 : kind < 8 ? 3 : 9; break;
+      case kArchive: kind = kind < 6 ? 0 : kind < 7 ? 1 : kind < 8 ? 3 : 9; break;
+      case kLab: kind = kind < 3 ? 6 : kind < 6 ? 7 : kind < 7 ? 5 : kind < 8 ? 4 : 9; break;
     }
     switch (kind) {
       case 0: w = r.Uniform(110, 160); break;   // bookcase
       case 1: w = r.Uniform(120, 170); break;   // sideboard
-      case 2: w = r.Uniform(70, 130); break;    // picture
       case 3: w = 64; break;                    // plant
       case 4: w = r.Uniform(190, 230); break;   // desk
       case 5: w = 70; break;                    // filing cabinet
@@ -593,7 +597,6 @@ void Furnish(Paint& p, const Interior& in) {
     switch (kind) {
       case 0: top = kIndoorWallFoot - r.Uniform(230, 290); break;
       case 1: top = kIndoorWallFoot - 110; break;
-      case 2: top = r.Uniform(140, 190); break;
       case 3: top = kIndoorWallFoot - 140; break;
       case 4: top = kIndoorWallFoot - 240; break;
       case 5: top = kIndoorWallFoot - 150; break;
@@ -601,31 +604,48 @@ void Furnish(Paint& p, const Interior& in) {
       case 7: top = kIndoorWallFoot - 250; break;
       default: top = kIndoorWallFoot; break;
     }
-    double bottom = kind == 2 ? top + w * 0.75 : double(kH);
-    Box box{x, top, x + w, bottom};
+    Box box{x, top, x + w, double(kH)};
     double gap = r.Uniform(14, 60);
-    int pic = r.Between(0, 2);
+    int look = r.Between(0, 3);
     if (kind != 9 && x + w < kW - 4 && p.Free(box)) {
       switch (kind) {
         case 0: Bookcase(p, x, w, top, in); break;
-        case 1: Cabinet(p, x, w, top, in.wood, r.Between(0, 1) == 0); break;
-        case 2: Frame(p, x, top, w, w * 0.75, pic); break;
+        case 1: Cabinet(p, x, w, top, in.wood, look % 2 == 0); break;
         case 3: Plant(p, x + 32, 150); break;
-        case 4: Desk(p, x, w, in.wood, r.Between(0, 3)); break;
+        case 4: Desk(p, x, w, in.wood, look % 2 == 0 ? 1 : 3); break;
         case 5: FilingCabinet(p, x, w); break;
         case 6: Instrument(p, x, w, true); break;
         case 7: Instrument(p, x, w, false); break;
         default: break;
       }
+      placed.push_back(box);
       x += w + gap;
     } else {
       x += 36;
     }
   }
-  // A picture or a clock high on the wall over the pop-up zone stays small and calm.
+  // Pictures and a clock on the free wall above.
+  auto clear = [&](const Box& b) {
+    if (!p.Free(b)) return false;
+    for (const Box& q : placed)
+      if (q.Hits({b.x0 - 12, b.y0 - 12, b.x1 + 12, b.y1 + 12})) return false;
+    return true;
+  };
+  int pictures = in.wing == kLab ? 1 : r.Between(1, 3);
+  for (int i = 0; i < pictures + 4; ++i) {
+    double w = r.Uniform(80, 140), h = w * 0.72, fx = r.Uniform(20, kW - 20 - w), fy = r.Uniform(130, 200);
+    int kind = in.wing == kLab || in.wing == kOffice ? 2 : r.Between(0, 2);
+    Box b{fx, fy, fx + w, fy + h};
+    if (pictures > 0 && clear(b)) {
+      Frame(p, fx, fy, w, h, kind);
+      placed.push_back(b);
+      --pictures;
+    }
+  }
   if (in.wing != kLab && r.Between(0, 1) == 0) {
     double cx = r.Uniform(120, 900);
-    if (p.Free({cx - 30, 80, cx + 30, 140})) Clock(p, cx, 110);
+    Box b{cx - 30, 80, cx + 30, 140};
+    if (clear(b)) Clock(p, cx, 110);
   }
 }
 
@@ -737,20 +757,35 @@ void PaintIndoor(Paint& p) {
       FillOutline(cr, p.C(Hex(0x6a4a2a)));
     }
   }
-  Lamps(p, in);
+  std::vector<Box> lamps = Lamps(p, in);
   if (p.plan->room >= 148 || (p.plan->room >= 22 && p.plan->room <= 67 && p.rng->Between(0, 2) == 0))
     Pipes(p, 52);
   Floor(p, in);
-  if (p.plan->room != 162 && p.plan->room != 27) Furnish(p, in);
+  if (p.plan->room != 162 && p.plan->room != 27) Furnish(p, in, lamps);
   for (const Opening& o : p.plan->openings) {
     if (o.gate) Lift(p, o, in);
     else Door(p, o, in);
   }
   for (const Hidden& h : p.plan->hidden) {
     if ((p.plan->room == 22 || p.plan->room == 59) && h.what == kHideKey) continue;
+    if (p.plan->room == 20) continue;  // its stash is in the game's vase
     HiddenObject(p, h, in);
   }
   LampPlates(p);
+  if (p.plan->room == 20) {  // the stand the game's vase sits on
+    cairo_t* cr = p.cr;
+    cairo_rectangle(cr, 26, 343, 56, 10);
+    FillOutline(cr, p.C(Tint(in.wood, 0.15)));
+    cairo_move_to(cr, 34, 353);
+    cairo_line_to(cr, 74, 353);
+    cairo_line_to(cr, 68, kIndoorWallFoot);
+    cairo_line_to(cr, 40, kIndoorWallFoot);
+    cairo_close_path(cr);
+    FillH(cr, 34, 74, p.C(Tint(in.wood, 0.1)), p.C(Shade(in.wood, 0.7)));
+    Stroke(cr, p.C(Shade(in.wood, 0.45)), 2);
+    cairo_rectangle(cr, 28, kIndoorWallFoot - 4, 52, 12);
+    FillOutline(cr, p.C(in.wood));
+  }
   PaintSpecialIndoor(p);
   // Room 27's two desks (their monitors thank the player once a special bonus is found).
   if (p.plan->room == 27) {

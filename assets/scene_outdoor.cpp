@@ -346,6 +346,10 @@ void Grassland(Paint& p) {
   OutdoorSky(p, horizon, {{0, Hex(0x5a9ad8)}, {0.65, Hex(0x9cc8ea)}, {1, Hex(0xe0ecec)}});
   NightSky(p, horizon, 4000 + p.plan->room);
   Ridge(p, 380, 70, 470, Hex(0x8aa8b0), Hex(0x7a9a98), 4);
+  for (int i = 0; i < 9; ++i) {  // groves along the far hills
+    double x = r.Uniform(0, kW), w = r.Uniform(30, 70);
+    Bush(p, x, 430, w, w * 0.55, Hex(0x6a8a58));
+  }
   Ridge(p, 430, 40, 500, Hex(0x8aac5a), Hex(0x7aa04e), 6);
   FillRectStops(cr, 0, 470, kW, kH - 470, {{0, p.C(Hex(0x9aba5a))}, {1, p.C(Hex(0xaac46a))}});
   // Gentle swells across the meadow
@@ -356,7 +360,7 @@ void Grassland(Paint& p) {
     int kind = r.Between(0, 1);
     if (p.Free({x - 70, base - h, x + 70, base}) && p.plan->room != 140) Tree(p, x, base, h, Hex(0x5a8a3a), kind);
   }
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 9; ++i) {
     double x = r.Uniform(20, 1000), y = r.Uniform(510, 556);
     int what = r.Between(0, 2);
     if (!p.Free({x - 40, y - 40, x + 40, y})) continue;
@@ -459,9 +463,9 @@ void Yard(Paint& p) {
     Ellipse(cr, 712, 506, 270, 38);
     Stroke(cr, p.C(Hex(0xf0d040)), 5);
     Src(cr, p.C(Hex(0xf0f0e8)));
-    cairo_rectangle(cr, 672, 490, 14, 32);
-    cairo_rectangle(cr, 738, 490, 14, 32);
-    cairo_rectangle(cr, 672, 500, 80, 12);
+    cairo_rectangle(cr, 684, 488, 14, 36);
+    cairo_rectangle(cr, 726, 488, 14, 36);
+    cairo_rectangle(cr, 698, 501, 28, 10);
     cairo_fill(cr);
   }
   for (int i = 0; i < 5; ++i) {
