@@ -397,7 +397,7 @@ std::vector<uint8_t> EncodeWav(const Mono& m, const WavFormat& f) {
   return EncodeWav(s, f);
 }
 
-std::vector<uint8_t> EncodeVorbis(const Stereo& s, int rate, float quality, int serial) {
+std::vector<uint8_t> EncodeVorbis(const Stereo& s, int rate, float quality, int serial, size_t preroll) {
   std::vector<uint8_t> out;
   vorbis_info vi;
   vorbis_info_init(&vi);
@@ -429,6 +429,7 @@ std::vector<uint8_t> EncodeVorbis(const Stereo& s, int rate, float quality, int 
 
   const size_t chunk = 4096;
   size_t pos = 0;
+  int audioPackets = 0;
   bool eos = false;
   while (!eos) {
     const size_t n = std::min(chunk, s.size() - pos);
@@ -446,7 +447,14 @@ std::vector<uint8_t> EncodeVorbis(const Stereo& s, int rate, float quality, int 
       vorbis_bitrate_addblock(&vb);
       ogg_packet op;
       while (vorbis_bitrate_flushpacket(&vd, &op) == 1) {
+        if (op.granulepos > 0) op.granulepos = std::max<ogg_int64_t>(0, op.granulepos - ogg_int64_t(preroll));
         ogg_stream_packetin(&os, &op);
+        // Decoders drop leading samples only from the packet that carries the first page's
+        // granule position, and the second packet is the first to make sound: so the
+        // first page ends right after it.
+        if (++audioPackets == 2 && preroll > 0) {
+          while (ogg_stream_flush(&os, &og) != 0) writePage(og);
+        }
         while (ogg_stream_pageout(&os, &og) != 0) {
           writePage(og);
           if (ogg_page_eos(&og)) eos = true;
@@ -467,6 +475,15 @@ std::vector<uint8_t> EncodeVorbis(const Stereo& s, int rate, float quality, int 
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
   return out;
+}
+
+void Dump(const char* name, const std::vector<uint8_t>& bytes) {
+  const char* dir = std::getenv("QUORVEL_SOUND_DUMP");
+  if (!dir) return;
+  if (FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
 }
 
 void Emit(gen::Pack& pack, int number, std::vector<uint8_t> bytes) {

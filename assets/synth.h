@@ -145,11 +145,15 @@ std::vector<uint8_t> EncodeWav(const Stereo& s, const WavFormat& f);
 std::vector<uint8_t> EncodeWav(const Mono& m, const WavFormat& f);
 
 // Ogg Vorbis (VBR, quality -0.1..1) of a stereo signal; a fixed stream serial keeps it
-// deterministic.
-std::vector<uint8_t> EncodeVorbis(const Stereo& s, int rate, float quality, int serial);
+// deterministic. The first `preroll` frames only warm the encoder up: the stream's
+// granule positions tell the decoder to drop them, so a loop can start mid-sound
+// without the encoder seeing a jump from silence.
+std::vector<uint8_t> EncodeVorbis(const Stereo& s, int rate, float quality, int serial, size_t preroll = 0);
 
 // Adds a finished sound to the pack; with QUORVEL_SOUND_DUMP=dir set, also writes it
 // there as sound_NN.wav / .ogg for listening.
 void Emit(gen::Pack& pack, int number, std::vector<uint8_t> bytes);
+// With QUORVEL_SOUND_DUMP set, writes extra listening material there under `name`.
+void Dump(const char* name, const std::vector<uint8_t>& bytes);
 
 }  // namespace synth
