@@ -321,9 +321,18 @@ void GameOverBackdrop(gen::Pack& pack) {
   gen::Rng rng(4511);
   for (int i = 0; i < 7; ++i) {
     double y = rng.Uniform(60, 420), x = rng.Uniform(-100, 900), w = rng.Uniform(200, 420);
-    uiart::Ellipse(cr, x + w / 2, y, w / 2, rng.Uniform(6, 12));
-    cairo_set_source_rgba(cr, 0.85, 0.55, 0.50, 0.16);
+    double h = rng.Uniform(10, 22);
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2, y);
+    cairo_scale(cr, w / 2, h);
+    cairo_pattern_t* soft = cairo_pattern_create_radial(0, -0.2, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(soft, 0, 0.92, 0.62, 0.55, 0.30);
+    cairo_pattern_add_color_stop_rgba(soft, 1, 0.92, 0.62, 0.55, 0.0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_set_source(cr, soft);
     cairo_fill(cr);
+    cairo_pattern_destroy(soft);
+    cairo_restore(cr);
   }
   Skyline(cr, 690, 80, 0.75, Hex(0x140c1a), Hex(0x8a5a38), 4512);
   Emit(pack, 4511, p.canvas.PngKeyed());
