@@ -48,8 +48,6 @@ bool Tick(int32_t n) {
   return true;
 }
 
-// A first step that finds a frame outside its chain starts the chain, so an action can
-// never stand still on a frame it has no step for.
 bool InRange(int32_t f, int32_t lo, int32_t hi) { return f >= lo && f <= hi; }
 
 // Steps toward `last` one frame at a time; true once the frame is already `last`.
@@ -83,6 +81,8 @@ bool StartAction(bool keyHeld, uint8_t leftState, uint8_t leftPhase, uint8_t rig
 }
 
 // ---- search ----------------------------------------------------------------
+// In every first phase a frame outside its chain starts the chain, so an action can never
+// stand still on a frame it has no step for.
 
 void SearchDown(uint8_t phase, uint8_t hold, int32_t first, int32_t last) {
   if (g.actionPhase != phase || !Tick(3)) return;
