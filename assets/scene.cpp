@@ -183,6 +183,7 @@ RoomPlan PlanOf(int room) {
     if (l[0] == room) plan.clear.push_back({l[1] - 10.0, l[2] - 10.0, l[1] + 50.0, l[2] + 30.0});
   if (room == 20) plan.clear.push_back({20, 270, 90, 352});  // the vase
   if (room == 22 || room == 59) plan.clear.push_back({330, 170, 700, 608});  // the orb wall
+  if (room == 70) plan.clear.push_back({220, 460, 1010, 608});  // the skull niches
   if (room == 164) {  // the ventilation fans
     plan.clear.push_back({0, 110, 110, 210});
     plan.clear.push_back({920, 110, 1024, 210});

@@ -340,10 +340,22 @@ void Cave(Paint& p) {
   const uint32_t tones[] = {0x6a5e52, 0x5e5a56, 0x6e6250, 0x5a5e62};
   Rgb rock = Hex(tones[r.Between(0, 3)]);
   FillRectStops(cr, 0, 0, kW, kH, {{0, p.C(Shade(rock, 0.35))}, {0.5, p.C(Shade(rock, 0.6))}, {1, p.C(Shade(rock, 0.5))}});
-  // Back wall bulges
-  for (int i = 0; i < 7; ++i) {
-    double x = r.Uniform(0, kW), y = r.Uniform(150, 420), w = r.Uniform(120, 260);
-    GlowEllipse(cr, x, y, w, w * 0.6, p.C(Tint(rock, 0.1)), 0.35);
+  // Far rock walls in two depths, rising from the ground
+  RockLayer(p, 300, 120, false, Shade(rock, 0.72), 7);
+  RockLayer(p, 420, 90, false, Shade(rock, 0.86), 10);
+  // Pillars where stalactite met stalagmite
+  for (int i = 0; i < 2; ++i) {
+    double x = r.Uniform(60, 960), w = r.Uniform(50, 80);
+    if (!p.Free({x - w, 0, x + w, kFoot})) continue;
+    cairo_move_to(cr, x - w * 0.7, 0);
+    cairo_curve_to(cr, x - w * 0.5, 150, x - w * 0.18, 250, x - w * 0.2, 320);
+    cairo_curve_to(cr, x - w * 0.25, 420, x - w * 0.8, 500, x - w, kFoot + 6);
+    cairo_line_to(cr, x + w, kFoot + 6);
+    cairo_curve_to(cr, x + w * 0.8, 500, x + w * 0.25, 420, x + w * 0.2, 320);
+    cairo_curve_to(cr, x + w * 0.18, 250, x + w * 0.5, 150, x + w * 0.7, 0);
+    cairo_close_path(cr);
+    FillH(cr, x - w, x + w, p.C(Tint(rock, 0.12)), p.C(Shade(rock, 0.55)));
+    Stroke(cr, p.C(Shade(rock, 0.4)), 2);
   }
   RockLayer(p, 60, 110, true, Shade(rock, 0.8), 14);
   RockLayer(p, 30, 60, true, Shade(rock, 0.65), 9);
@@ -351,7 +363,7 @@ void Cave(Paint& p) {
   for (int i = 0; i < 3; ++i) {
     double x = r.Uniform(40, 980), y = r.Uniform(250, 470);
     if (p.Free({x - 30, y - 60, x + 30, y}))
-      Crystal(p, x, y, r.Uniform(8, 14), r.Between(0, 1) ? Hex(0x6ad0e0) : Hex(0xb080f0));
+      Crystal(p, x, y, r.Uniform(12, 20), r.Between(0, 1) ? Hex(0x6ad0e0) : Hex(0xb080f0));
   }
   // The ground: an uneven ledge with a flat walking top
   cairo_move_to(cr, -10, kH);
