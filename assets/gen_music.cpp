@@ -43,7 +43,7 @@ double Melody(Score& score, const std::string& text, double step, float gain, fl
 
 void GameMusic(gen::Pack& pack) {
   const double bpm = 132;
-  const int bars = 42;
+  const int bars = 50;
   Score score(kRate, bpm, 4, bars * 16 * 60.0 / bpm / 4 + 4.0);
   const double step = score.StepSeconds();
 
@@ -168,15 +168,20 @@ void GameMusic(gen::Pack& pack) {
   };
   themeA(0.42f, false);
   // Second theme: half time, pad and a brighter lead.
-  crash(bar, 0.4f);
-  Melody(score, leadB, bar * 16.0, 0.4f, 0.1f, 0.45f, lead);
-  Melody(score, leadB, bar * 16.0, 0.1f, -0.4f, 0.4f, brightPluck);
-  for (int k = 0; k < 8; ++k, ++bar) {
-    const Chord& c = progB[size_t(k)];
-    bassBar(bar, c, false, 0.8f);
-    drumsBar(bar, k == 7 ? 2 : 1, 0.85f);
-    padBar(bar, c, 0.11f);
-  }
+  auto themeB = [&](bool bells) {
+    crash(bar, 0.4f);
+    Melody(score, leadB, bar * 16.0, 0.4f, 0.1f, 0.45f, lead);
+    Melody(score, leadB, bar * 16.0, 0.1f, -0.4f, 0.4f, brightPluck);
+    if (bells) Melody(score, leadB, bar * 16.0, 0.1f, 0.45f, 0.5f, bell);
+    for (int k = 0; k < 8; ++k, ++bar) {
+      const Chord& c = progB[size_t(k)];
+      bassBar(bar, c, bells && k % 4 != 3, 0.8f);
+      drumsBar(bar, k == 7 ? 2 : 1, 0.85f);
+      padBar(bar, c, 0.11f);
+      if (bells) arpBar(bar, c, 0.1f);
+    }
+  };
+  themeB(false);
   themeA(0.42f, true);
   // Break: the pad alone with the arpeggio, then the toms build back up.
   for (int k = 0; k < 4; ++k, ++bar) {
@@ -186,6 +191,7 @@ void GameMusic(gen::Pack& pack) {
     score.Place(BassNote(NoteHz(c.bass), 15 * step, kRate, 0.2), bar * 16.0, 0.7f, 0.0f, 0.1f);
     if (k == 3) drumsBar(bar, 2, 0.8f);
   }
+  themeB(true);
   themeA(0.45f, true);
   // Close on the tonic.
   crash(bar, 0.55f);
@@ -354,7 +360,7 @@ void Finale(gen::Pack& pack) {
   for (int at : {0, 8, 16, 24, 28, 30}) score.Place(Tom(73, kRate, uint64_t(at)), at, 0.5f, 0.0f, 0.3f);
   for (int at : {0, 16, 30}) score.Place(Kick(kRate, 0.8), at, 0.6f, 0.0f, 0.0f);
   score.Place(HiHat(kRate, 2801, true), 30, 0.35f, -0.2f, 0.5f);
-  score.Place(NoiseBurst(2.0, kRate, 2802, Biquad::HIGHPASS, 4000, 0.7, 0.002, 0.6), 30, 0.2f, 0.2f, 0.5f);
+  score.Place(NoiseBurst(1.5, kRate, 2802, Biquad::HIGHPASS, 5000, 0.7, 0.002, 0.3), 30, 0.07f, 0.2f, 0.3f);
   Stereo mix = score.Mix(0.7, 0.35, 0.35f, 0.0);
   mix.Resize(Frames(6.0, kRate));
   FadeEdges(mix, kRate, 0.0, 0.5);

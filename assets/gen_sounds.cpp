@@ -38,6 +38,7 @@ Mono Thump(int rate, double f0, double f1, double sweepTau, double tau, double s
     p += (f1 + (f0 - f1) * std::exp(-t / sweepTau)) / rate;
     out[i] = float(std::sin(kTwoPi * p) * Perc(t, 0.002, tau));
   }
+  FadeEdges(out, rate, 0.0, std::min(0.02, seconds * 0.1));
   return out;
 }
 
@@ -56,6 +57,7 @@ Mono Grains(int rate, uint64_t seed, int count, double span, double seconds, dou
     AddInto(out, grain, Frames(at, rate), gain);
   }
   Trim(out, rate, seconds);
+  FadeEdges(out, rate, 0.0, std::min(0.02, seconds * 0.1));
   return out;
 }
 
@@ -471,7 +473,7 @@ std::vector<uint8_t> PickupSpecial() {
     s.Add(BrassNote(NoteHz(h.midi - 12), h.hold, rate), Frames(h.at, rate), 0.3f, 0.2f);
   }
   for (int midi : {64, 67, 72}) s.Add(BrassNote(NoteHz(midi), 0.9, rate), Frames(0.8, rate), 0.3f, 0.3f);
-  s.Add(BellNote(NoteHz(91), 1.5, rate), Frames(0.8, rate), 0.25f, 0.0f);
+  s.Add(BellNote(NoteHz(84), 1.5, rate), Frames(0.8, rate), 0.2f, 0.0f);
   s.Add(Kick(rate, 0.6), Frames(0.8, rate), 0.4f, 0.0f);
   s.Add(Reverb(s, rate, 0.65, 0.35, 0.7), 0, 0.35f);
   return Finish(s, rate, 2.6, 0.9, kStereo16);
@@ -615,7 +617,7 @@ std::vector<uint8_t> Plasma() {
   const double len = 4.2, rise = 3.6;
   const size_t n = Frames(len, rate);
   Mono m(n, 0.0f);
-  double ph[3] = {0.0, 0.33, 0.71}, lfo = 0;
+  double ph[3] = {0.0, 0.33, 0.71}, lfo = 0, spark = 0;
   Biquad lp1, lp2;
   Noise sparkle(2701);
   for (size_t i = 0; i < n; ++i) {
@@ -638,7 +640,10 @@ std::vector<uint8_t> Plasma() {
     const double throb = 0.7 + 0.3 * std::sin(kTwoPi * lfo);
     const double e = std::min(1.0, t / 0.35) * (0.45 + 0.55 * u) * (t < rise ? 1.0 : std::exp(-(t - rise) / 0.05));
     double x = lp2.Run(lp1.Run(float(v / 3.0))) * throb * e;
-    if (sparkle.Unit() < 0.0004 * u) x += sparkle.Range(-0.6, 0.6);  // crackles
+    // Crackles: short sparks of noise, more of them as the charge builds.
+    if (sparkle.Unit() < 0.0004 * u) spark = 0.35 * e;
+    x += spark * sparkle.White();
+    spark *= 0.995;
     m[i] = float(x);
   }
   // The discharge: a fast downward zap and a puff of noise.

@@ -183,6 +183,7 @@ Mono Bell(double hz, double seconds, int rate, double decay, const std::vector<d
       out[i] += float(amp * std::sin(w * double(i)) * Perc(t, 0.001, tau));
     }
   }
+  FadeEdges(out, rate, 0.0, std::min(0.01, seconds * 0.1));
   return out;
 }
 
@@ -196,6 +197,7 @@ Mono NoiseBurst(double seconds, int rate, uint64_t seed, Biquad::Type type, doub
     const double t = double(i) / rate;
     out[i] = float(f.Run(noise.White()) * Perc(t, attack, tau));
   }
+  FadeEdges(out, rate, 0.0, std::min(0.01, seconds * 0.1));
   return out;
 }
 
