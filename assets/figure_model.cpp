@@ -144,8 +144,15 @@ Pose Lerp(const Pose& p, const Pose& q, double t) {
   r.lift = Lin(p.lift, q.lift, t);
   r.torso = Lin(p.torso, q.torso, t);
   r.head = Lin(p.head, q.head, t);
-  r.armNear = LerpLimb(p.armNear, q.armNear, t);
-  r.armFar = LerpLimb(p.armFar, q.armFar, t);
+  // Arms swing the short way round (a wind-up behind the head is written as 200, not -160).
+  auto arm = [t](Limb a, Limb b) {
+    double d = std::remainder(b.a - a.a, 360.0);
+    Limb r = LerpLimb(a, b, t);
+    r.a = a.a + d * t;
+    return r;
+  };
+  r.armNear = arm(p.armNear, q.armNear);
+  r.armFar = arm(p.armFar, q.armFar);
   r.legNear = LerpLimb(p.legNear, q.legNear, t);
   r.legFar = LerpLimb(p.legFar, q.legFar, t);
   r.fistNear = Lin(p.fistNear, q.fistNear, t);
@@ -163,7 +170,7 @@ Look PlayerLook() {
   l.hand = C(22, 22, 30);
   l.boot = C(14, 14, 19);
   l.belt = C(46, 48, 64);
-  l.buckle = C(120, 112, 92);
+  l.buckle = C(70, 74, 92);
   l.skin = C(196, 152, 118);
   l.hat = C(20, 20, 27);
   l.badge = C(150, 40, 44);
@@ -191,7 +198,7 @@ Look RedGuardLook() {
   Look l = BlueGuardLook();
   l.outline = C(36, 12, 12);
   l.top = C(156, 44, 38);
-  l.bottom = C(72, 40, 38);
+  l.bottom = C(58, 48, 44);
   l.belt = C(40, 30, 28);
   l.buckle = C(196, 196, 188);
   l.helmet = true;
@@ -272,7 +279,7 @@ Skeleton Solve(const Look& look, const Pose& pose) {
   span(k.neck, b.chestR);
   span(k.head, b.headR * 1.25);
   // Hood tails and cap peaks reach past the head.
-  double tail[2] = {k.head[0] + b.headR * 2.4, k.head[1] + b.headR * 0.6};
+  double tail[2] = {k.head[0] + b.headR * 2.15, k.head[1] + b.headR * 0.6};
   if (pose.torso < -45) tail[1] = k.head[1] - b.headR * 0.6;
   if (!look.guard) span(tail, 0);
   for (int i = 0; i < 2; ++i) {
@@ -283,6 +290,7 @@ Skeleton Solve(const Look& look, const Pose& pose) {
     span(k.heel[i], b.footR * 1.1 + 1);
     span(k.toe[i], b.footR + 1);
   }
+  if (pose.holding) span(k.hand[0], b.handR * 4);
   k.minX = ext[0];
   k.maxX = ext[1];
   k.minY = ext[2];
@@ -320,6 +328,40 @@ Limb LegReach(const Look& look, double hx, double hy, double ax, double ay, doub
 }
 
 // ---- drawing ----
+
+// What the near hand holds, drawn over the hand along the forearm's line.
+static void DrawHeld(cairo_t* cr, const Look& look, const Build& b, const Skeleton& k, int what) {
+  const double hx = k.hand[0][0], hy = k.hand[0][1];
+  double dx = hx - k.wrist[0][0], dy = hy - k.wrist[0][1];
+  double d = std::hypot(dx, dy);
+  if (d < 1e-6) return;
+  dx /= d;
+  dy /= d;
+  const double nx = -dy, ny = dx;
+  if (what == HOLD_KNIFE) {
+    // Blade past the fist, pointing on from the forearm.
+    double L = b.handR * 3.4, w = b.handR * 0.45;
+    double bx = hx + dx * b.handR * 0.6, by = hy + dy * b.handR * 0.6;
+    cairo_new_path(cr);
+    cairo_move_to(cr, bx + nx * w, by + ny * w);
+    cairo_line_to(cr, bx + dx * L * 0.8 + nx * w * 0.8, by + dy * L * 0.8 + ny * w * 0.8);
+    cairo_line_to(cr, bx + dx * L, by + dy * L);
+    cairo_line_to(cr, bx - nx * w, by - ny * w);
+    cairo_close_path(cr);
+    Flat(cr, C(196, 204, 214), look.outline, 2.0);
+  } else if (what == HOLD_STAR) {
+    // Four-pointed throwing star held in the fingers.
+    double cx = hx + dx * b.handR * 0.9, cy = hy + dy * b.handR * 0.9, R = b.handR * 1.25;
+    cairo_new_path(cr);
+    for (int i = 0; i < 8; ++i) {
+      double a = kPi / 4 * i + kPi / 8, rr = i % 2 ? R * 0.38 : R;
+      double px = cx + std::cos(a) * rr, py = cy + std::sin(a) * rr;
+      i == 0 ? cairo_move_to(cr, px, py) : cairo_line_to(cr, px, py);
+    }
+    cairo_close_path(cr);
+    Flat(cr, C(170, 178, 192), look.outline, 1.6);
+  }
+}
 
 static void DrawArm(cairo_t* cr, const Look& look, const Build& b, const Skeleton& k, int i, double fist) {
   double dim = i == 0 ? 1.0 : 0.72;
@@ -418,7 +460,7 @@ static void DrawHead(cairo_t* cr, const Look& look, const Build& b, const Skelet
     for (int t = 0; t < 2; ++t) {
       double ang = -(55 + sway * 0.8 + t * 22);  // back and down
       if (p.torso < -45) ang = -(110 + t * 18);   // lying: along the floor, behind the head
-      double len = r * (1.5 - 0.35 * t);
+      double len = r * (1.25 - 0.3 * t);
       Dir(ang, &tx, &ty);
       Shade sh = ShadeOf(look.top, look, t == 0 ? 0.9 : 0.7);
       Capsule(cr, sh, kx, ky, r * 0.2, kx + tx * len, ky + ty * len, r * 0.12);
@@ -470,7 +512,7 @@ static void DrawHead(cairo_t* cr, const Look& look, const Build& b, const Skelet
   // Eye and brow.
   at(0.62, 0.1, &x, &y);
   cairo_new_path(cr);
-  cairo_arc(cr, x, y, r * 0.13, 0, 2 * kPi);
+  cairo_arc(cr, x, y, r * 0.16, 0, 2 * kPi);
   Source(cr, C(30, 24, 24));
   cairo_fill(cr);
   Shade hat = ShadeOf(look.hat, look, 1.0);
@@ -521,6 +563,7 @@ void Draw(cairo_t* cr, const Look& look, const Pose& pose, double anchorX, doubl
   DrawHead(cr, look, b, k, pose);
   DrawLeg(cr, look, b, k, 0);
   DrawArm(cr, look, b, k, 0, pose.fistNear);
+  if (pose.holding) DrawHeld(cr, look, b, k, pose.holding);
   cairo_restore(cr);
 }
 

@@ -24,7 +24,9 @@ struct Pose {
   bool ground = true;            // drop the figure so its lowest point rests on the floor
   double lift = 0;               // then raise it this far (airborne frames)
   double fistNear = 1, fistFar = 1;  // 1 closed hand, 0 open
+  int holding = 0;                   // in the near hand: 0 nothing, HOLD_KNIFE, HOLD_STAR
 };
+enum { HOLD_KNIFE = 1, HOLD_STAR = 2 };
 
 Pose Lerp(const Pose& p, const Pose& q, double t);
 double Ease(double t);  // smooth in and out
