@@ -607,7 +607,9 @@ void Furnish(Paint& p, const Interior& in, const std::vector<Box>& lamps) {
     Box box{x, top, x + w, double(kH)};
     double gap = r.Uniform(14, 60);
     int look = r.Between(0, 3);
-    if (kind != 9 && x + w < kW - 4 && p.Free(box)) {
+    bool roomy = true;
+    for (const Box& q : placed) roomy = roomy && !q.Hits(box);
+    if (kind != 9 && x + w < kW - 4 && roomy && p.Free(box)) {
       switch (kind) {
         case 0: Bookcase(p, x, w, top, in); break;
         case 1: Cabinet(p, x, w, top, in.wood, look % 2 == 0); break;
@@ -710,12 +712,14 @@ void PaintSpecialIndoor(Paint& p);
 void PaintIndoor(Paint& p) {
   Interior in = InteriorOf(p);
   Walls(p, in);
+  std::vector<Box> windows;
   if (p.plan->room == 11 || p.plan->room == 13) {
     // Tall windows onto the garden: the one indoor place that shows day and night.
     cairo_t* cr = p.cr;
     for (int i = 0; i < 2; ++i) {
       double wx = p.plan->room == 11 ? 300 + i * 300 : 250 + i * 380, wy = 110, ww = 150, wh = 230;
       if (!p.Free({wx - 20, wy, wx + ww + 20, wy + wh})) continue;
+      windows.push_back({wx - 40, wy - 26, wx + ww + 40, wy + wh + 20});
       cairo_rectangle(cr, wx - 10, wy - 10, ww + 20, wh + 20);
       FillOutline(cr, p.C(Hex(0xe8e0d0)));
       cairo_rectangle(cr, wx, wy, ww, wh);
@@ -758,6 +762,7 @@ void PaintIndoor(Paint& p) {
     }
   }
   std::vector<Box> lamps = Lamps(p, in);
+  lamps.insert(lamps.end(), windows.begin(), windows.end());
   if (p.plan->room >= 148 || (p.plan->room >= 22 && p.plan->room <= 67 && p.rng->Between(0, 2) == 0))
     Pipes(p, 52);
   Floor(p, in);
