@@ -120,8 +120,17 @@ Mono Pluck(double hz, double seconds, int rate, uint64_t seed, double brightness
   const size_t n = Frames(seconds, rate);
   Mono out(n, 0.0f);
   const double period = rate / hz;
-  const size_t len = std::max<size_t>(2, size_t(period));
-  const double frac = period - double(len);  // tuned by a first-order all-pass
+  const double blend = 0.5 * (0.3 + 0.7 * brightness);
+  // The loop is the line, the averaging filter (`blend` samples late) and a first-order
+  // all-pass for the fraction; the fraction is kept away from zero, where the all-pass
+  // turns sluggish.
+  double whole = std::floor(period - blend);
+  double frac = period - blend - whole;
+  if (frac < 0.1) {
+    whole -= 1;
+    frac += 1;
+  }
+  const size_t len = size_t(std::max(2.0, whole));
   const double apc = (1.0 - frac) / (1.0 + frac);
   std::vector<float> line(len);
   Noise noise(seed);
@@ -134,7 +143,6 @@ Mono Pluck(double hz, double seconds, int rate, uint64_t seed, double brightness
   for (float& v : line) v = float(v - mean);
   // Loss per round trip so the string falls by 60 dB in t60 seconds.
   const double loss = std::pow(10.0, -3.0 * (period / rate) / t60);
-  const double blend = 0.5 * (0.3 + 0.7 * brightness);
   size_t pos = 0;
   float prev = 0.0f, apX = 0.0f, apY = 0.0f;
   for (size_t i = 0; i < n; ++i) {
