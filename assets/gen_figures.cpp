@@ -356,13 +356,32 @@ double FitAnchor(const fig::Look& look, const Posed& posed, bool right, int fram
   return std::clamp(posed.ax, lo, hi);
 }
 
+// Black-keyed PNG like Canvas::PngKeyed, with the shading rounded to a few levels per
+// channel: the figures keep their look and the pictures pack much smaller.
+std::vector<uint8_t> KeyedPng(const gen::Canvas& c) {
+  std::vector<uint8_t> px = c.Rgba();
+  const int step = 3;
+  for (size_t i = 0; i < px.size(); i += 4) {
+    if (px[i + 3] < 128) {
+      px[i] = px[i + 1] = px[i + 2] = px[i + 3] = 0;
+      continue;
+    }
+    for (int k = 0; k < 3; ++k) {
+      int v = (px[i + k] + step / 2) / step * step;
+      px[i + k] = uint8_t(std::clamp(v, 1, 255));
+    }
+    px[i + 3] = 255;
+  }
+  return gen::EncodePng(px.data(), c.width(), c.height(), true);
+}
+
 std::vector<uint8_t> RenderFrame(int number, const fig::Look& look, const Posed& posed, bool right,
                                  FamilySize sz, std::vector<uint8_t>* rgbaOut) {
   gen::Canvas c(sz.sw, sz.sh);
   cairo_t* cr = c.cr();
   cairo_scale(cr, double(sz.sw) / sz.dw, double(sz.sh) / sz.dh);
   fig::Draw(cr, look, posed.pose, posed.ax, posed.floorY, right);
-  std::vector<uint8_t> png = c.PngKeyed();
+  std::vector<uint8_t> png = KeyedPng(c);
   if (rgbaOut) {
     *rgbaOut = c.Rgba();
     std::string path = std::string(std::getenv("QUORVEL_FIGURE_DUMP")) + "/" + std::to_string(number) + ".png";
