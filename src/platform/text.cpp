@@ -38,8 +38,10 @@ uint64_t UniformBelow(uint64_t range) {
 
 constexpr double kInt32Top = 2147483648.0;  // 2^31
 
+// A non-finite value (a percentage of a zero score) gives 0; a finite one beyond the range
+// saturates.
 int32_t SaturateToInt(double whole) {
-  if (std::isnan(whole)) return 0;
+  if (!std::isfinite(whole)) return 0;
   if (whole >= kInt32Top) return INT32_MAX;
   if (whole < -kInt32Top) return INT32_MIN;
   return static_cast<int32_t>(whole);
