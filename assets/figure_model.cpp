@@ -295,7 +295,7 @@ Skeleton Solve(const Look& look, const Pose& pose) {
   k.maxX = ext[1];
   k.minY = ext[2];
   if (pose.ground) {
-    double dy = -low - 0.6 - pose.lift;
+    double dy = -low - 1.0 - pose.lift;
     double* pts[] = {k.hip, k.neck, k.shoulder, k.head};
     for (double* p : pts) p[1] += dy;
     for (int i = 0; i < 2; ++i) {

@@ -164,7 +164,7 @@ Pose GaitPose(const fig::Look& look, const Gait& g, double phase) {
   p.armFar = {g.armSwing * sw, g.elbow + g.elbowSwing * sw, 0};
   // Nothing may sink through the floor.
   double low = fig::Solve(look, p).lowest;
-  if (low > 0) p.hipY -= low;
+  if (low > -1) p.hipY -= low + 1;
   return p;
 }
 
