@@ -16,6 +16,8 @@ constexpr float ARROW_UP_ROOM162_Y = 281.0f;
 void EnterRoom();
 void SpawnScorpions();
 void SpawnSpiders();
+// A fresh flight of bats and butterflies for the room being entered.
+void SpawnFlyers();
 // Draws the current room's pictures and fixtures; runs EnterRoom on a room's first frame.
 void DrawRoom();
 

@@ -277,23 +277,7 @@ void EnterStartRoom() {
   g.guardKnifeFlying = 0;
   g.shurikenFlying = 0;
 
-  g.batCount = RandomBetween(1, 12);
-  for (int i = 1; i <= g.batCount; ++i) {
-    g.batX[i] = RandomBetween(1300, 4000);
-    g.batBaseY[i] = RandomBetween(0, 400);
-    g.batSpeed[i] = RandomBetween(1, 3);
-    g.batFrame[i] = static_cast<int8_t>(RandomBetween(1, 5));
-  }
-
-  g.butterflyCount = RandomBetween(1, 12);
-  for (int i = 1; i <= g.butterflyCount; ++i) {
-    g.butterflyX[i] = RandomBetween(1300, 4000);
-    g.butterflyY[i] = RandomBetween(300, 500);
-    g.butterflySpeed[i] = RandomBetween(1, 3);
-    g.butterflyFrame[i] = static_cast<int8_t>(RandomBetween(1, 5));
-    g.butterflyKind[i] = static_cast<int8_t>(RandomBetween(1, 4));
-    g.butterflySize[i] = RandomBetween(15, 50);
-  }
+  SpawnFlyers();
 
   g.leafCount = RandomBetween(1, 12);
   for (int i = 1; i <= g.leafCount; ++i) {
