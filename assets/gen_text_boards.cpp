@@ -15,14 +15,7 @@ using uiart::Shade;
 using uiart::StoredSize;
 using uiart::Tint;
 
-struct Pic {
-  uiart::Size s;
-  gen::Canvas canvas;
-  Pic(int number, int w, int h) : s(StoredSize(number, w, h)), canvas(s.w, s.h) {
-    cairo_scale(canvas.cr(), s.w / double(w), s.h / double(h));
-  }
-  cairo_t* cr() { return canvas.cr(); }
-};
+using uiart::Pic;
 
 // Big display lettering: a path of the text centred on (cx, baseline), filled with a
 // vertical gradient between two colours, with a dark outline and a soft drop shadow.

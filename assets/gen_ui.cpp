@@ -14,15 +14,7 @@ using uiart::Shade;
 using uiart::StoredSize;
 using uiart::Tint;
 
-// A canvas of the stored size, with a user space of the nominal size the drawing uses.
-struct Pic {
-  uiart::Size s;
-  gen::Canvas canvas;
-  Pic(int number, int w, int h) : s(StoredSize(number, w, h)), canvas(s.w, s.h) {
-    cairo_scale(canvas.cr(), s.w / double(w), s.h / double(h));
-  }
-  cairo_t* cr() { return canvas.cr(); }
-};
+using uiart::Pic;
 
 // The turning ring over every pop-up: an open middle (the icon shows through), a soft
 // golden band and eight sparks, so the turn is visible.

@@ -31,6 +31,16 @@ inline Size StoredSize(int number, int w, int h) {
   return {w, h};
 }
 
+// A canvas of the stored size, with a user space of the nominal size the drawing uses.
+struct Pic {
+  Size s;
+  gen::Canvas canvas;
+  Pic(int number, int w, int h) : s(StoredSize(number, w, h)), canvas(s.w, s.h) {
+    cairo_scale(canvas.cr(), s.w / double(w), s.h / double(h));
+  }
+  cairo_t* cr() { return canvas.cr(); }
+};
+
 // Adds a picture to the pack; with QUORVEL_GEN_DUMP=dir also writes it as dir/<n>.png.
 inline void Emit(gen::Pack& pack, int number, std::vector<uint8_t> png) {
   if (const char* dir = std::getenv("QUORVEL_GEN_DUMP"); dir != nullptr && *dir != '\0') {

@@ -14,14 +14,7 @@ using uiart::Shade;
 using uiart::StoredSize;
 using uiart::Tint;
 
-struct Pic {
-  uiart::Size s;
-  gen::Canvas canvas;
-  Pic(int number, int w, int h) : s(StoredSize(number, w, h)), canvas(s.w, s.h) {
-    cairo_scale(canvas.cr(), s.w / double(w), s.h / double(h));
-  }
-  cairo_t* cr() { return canvas.cr(); }
-};
+using uiart::Pic;
 
 // A recessed well in the panel: darker floor, shadow along the top, light along the bottom.
 void Well(cairo_t* cr, double x, double y, double w, double h, double r) {
