@@ -180,7 +180,7 @@ Pose Crouch() {
   return Open(P(34, -22, {10, 20, 0}, {5, 30, 0}, {100, 150, -25}, {85, 150, -40}), 0, 0);
 }
 
-const Gait kRun{30, 9, 0.32, 110, 3, 44, 12, 46, 84, 14};
+const Gait kRun{30, 9, 0.32, 110, 3, 44, 17, 50, 86, 16};
 
 enum Fam { RUN, KNEEL, PUNCH, LOW, KICK, THROW, JUMP, DIE, NFAM };
 
