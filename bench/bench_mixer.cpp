@@ -11,11 +11,10 @@
 namespace {
 
 std::vector<uint8_t> NoiseWav(int rate, int frames, uint32_t seed) {
-  std::vector<uint8_t> b;
+  std::vector<uint8_t> b = {'R', 'I', 'F', 'F'};
   auto put16 = [&b](uint32_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
   auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
   const uint32_t data = uint32_t(frames) * 4;
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
   put32(36 + data);
   b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   put32(16);
