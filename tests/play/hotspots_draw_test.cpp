@@ -212,6 +212,31 @@ TEST_F(HotspotPictures, EachStateShowsItsIconAndLabel) {
   }
 }
 
+// Two things at one place: both pop-ups are drawn, the later kind over the earlier one.
+TEST_F(HotspotPictures, LaterKindsDrawOverEarlierOnes) {
+  struct Case {
+    RoomTable<int8_t> S::*first;
+    RoomTable<int8_t> S::*second;
+    int icon, label;
+  };
+  const Case cases[] = {
+      {&S::roomFloppyOn, &S::roomGateOn, SPR_DOOR_OPEN_ICON, SPR_LABEL_ENTER},
+      {&S::roomMedkitOn, &S::roomShieldOn, SPR_SHIELD_ICON, SPR_LABEL_SHIELD},
+      {&S::roomKeyOn, &S::roomItemOn, SPR_ITEM_ICON, SPR_LABEL_ITEM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.icon);
+    Fresh();
+    ClearRoom(115);
+    g.currentRoom = 115;
+    (g.*c.first)[115] = 1;
+    (g.*c.second)[115] = 1;
+    Draw();
+    EXPECT_EQ(IconAt(kProbeX, kProbeY), c.icon);
+    EXPECT_EQ(LabelDrawn(), c.label);
+  }
+}
+
 // Icons keep their centre as they pulse: the draw uses the size of the frame before.
 TEST_F(HotspotPictures, PulsingIconsSitByTheirSize) {
   struct Case {
