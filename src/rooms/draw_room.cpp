@@ -4,6 +4,13 @@
 #include "shell/sprites.h"
 #include "shell/state.h"
 
+// A helicopter; the rotor frames take the tilt from their next draw on.
+void DrawHelicopter(int first, int x, int y, int rotor, float tilt) {
+  const int sprite = (rotor >= 1 && rotor <= 3) ? first + rotor : first;
+  BlitSpriteAlpha(sprite, x, y, 255);
+  for (int frame = 1; frame <= 3; ++frame) SetSpriteAngle(first + frame, tilt, ANGLE_SET);
+}
+
 namespace {
 
 int Picture(int index) { return SPR_BACKGROUND_FIRST + index; }
@@ -25,13 +32,6 @@ void DrawBackground(int room) {
 
 void DrawLamp(int x, int y, int intensity, bool green) {
   BlitSpriteAlpha(green ? SPR_LAMP_GREEN : SPR_LAMP_RED, x, y, intensity);
-}
-
-// A parked helicopter; the rotor frames take the tilt from their next draw on.
-void DrawHelicopter(int first, int x, int y, int rotor, float tilt) {
-  const int sprite = (rotor >= 1 && rotor <= 3) ? first + rotor : first;
-  BlitSpriteAlpha(sprite, x, y, 255);
-  for (int frame = 1; frame <= 3; ++frame) SetSpriteAngle(first + frame, tilt, ANGLE_SET);
 }
 
 void DrawFixtures(int room) {

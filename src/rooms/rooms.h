@@ -18,6 +18,8 @@ void SpawnScorpions();
 void SpawnSpiders();
 // A fresh flight of bats and butterflies for the room being entered.
 void SpawnFlyers();
+// Draws helicopter `first` (rotor frames first + 1..3) and tilts its rotor frames.
+void DrawHelicopter(int first, int x, int y, int rotor, float tilt);
 // Draws the current room's pictures and fixtures; runs EnterRoom on a room's first frame.
 void DrawRoom();
 

@@ -64,16 +64,6 @@ void RunOrbPuzzle(uint8_t lit, const std::array<uint8_t, ORB_TABLE>& order, int3
   }
 }
 
-// ---- helicopter over the finale -----------------------------------------------------------
-
-void DrawLeftHelicopter(int x, int y) {
-  const int rotor = g.heliLeftRotor;
-  const int sprite = (rotor >= 1 && rotor <= 3) ? SPR_HELI_LEFT_FIRST + rotor : SPR_HELI_LEFT_FIRST;
-  BlitSpriteAlpha(sprite, x, y, 255);
-  for (int frame = 1; frame <= 3; ++frame)
-    SetSpriteAngle(SPR_HELI_LEFT_FIRST + frame, g.heliLeftTilt, ANGLE_SET);
-}
-
 }  // namespace
 
 void RunOrbPuzzleA() {
@@ -130,7 +120,8 @@ void RunMachineRoom() {
 }
 
 void RunFinale() {
-  DrawLeftHelicopter(g.heliLeftX, g.heliLeftY - 50);
+  DrawHelicopter(SPR_HELI_LEFT_FIRST, g.heliLeftX, g.heliLeftY - 50, g.heliLeftRotor,
+                 g.heliLeftTilt);
 
   // Drawn at its stored size on the first frame; the size set here shows from the next.
   BlitSpriteTinted(SPR_HOUSE_SILHOUETTE, g.houseX, g.houseY, 250,
