@@ -39,15 +39,15 @@ struct Args {
   bool stats = false;
 };
 
-[[noreturn]] void Usage(const char* why) {
-  std::fprintf(stderr,
+[[noreturn]] void Usage(const char* why, int code = 2) {
+  std::fprintf(code == 0 ? stdout : stderr,
                "quorvel-shot: %s\n"
                "usage: quorvel-shot [--seed S] [--hold CODE:FROM:TO]... [--close-at N]\n"
                "                    [--shot N:FILE]... [--dump-sprites FILE]\n"
                "                    [--contact-sheet FILE] [--data-dir DIR] [--real-clock]\n"
                "                    [--stats]\n",
                why);
-  std::exit(2);
+  std::exit(code);
 }
 
 int64_t Number(const std::string& s, const char* what) {
@@ -59,13 +59,16 @@ int64_t Number(const std::string& s, const char* what) {
 
 Args Parse(int argc, char** argv) {
   Args a;
+  if (argc == 1) Usage("nothing to do: name passes to shoot, sprites to dump or a contact sheet");
   for (int i = 1; i < argc; ++i) {
     const std::string opt = argv[i];
     const auto value = [&]() -> std::string {
       if (i + 1 >= argc) Usage(("missing value after " + opt).c_str());
       return argv[++i];
     };
-    if (opt == "--seed") {
+    if (opt == "--help" || opt == "-h") {
+      Usage("runs the game headless with a key script and writes what it shows", 0);
+    } else if (opt == "--seed") {
       a.seed = uint64_t(Number(value(), "bad --seed"));
     } else if (opt == "--hold") {
       const std::string v = value();
