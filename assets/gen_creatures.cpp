@@ -206,12 +206,7 @@ void DrawScorpion(cairo_t* cr, int frame) {
     }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    Set(cr, Shade(lc, 0.45));
-    cairo_set_line_width(cr, 4.0);
-    cairo_stroke_preserve(cr);
-    Set(cr, lc);
-    cairo_set_line_width(cr, 2.0);
-    cairo_stroke(cr);
+    uiart::StrokeOutlined(cr, Shade(lc, 0.45), 4.0, lc, 2.0);
   }
   // Tail: overlapping segments along a curve rising from the rear (right) over the back.
   struct P {
@@ -258,12 +253,7 @@ void DrawScorpion(cairo_t* cr, int frame) {
     cairo_move_to(cr, 16, 55 + dy);
     cairo_line_to(cr, 10, 52 + dy);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    Set(cr, Shade(cc, 0.4));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke_preserve(cr);
-    Set(cr, cc);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    uiart::StrokeOutlined(cr, Shade(cc, 0.4), 5, cc, 3);
     // Pincer: a fat palm with two fingers opening to the left.
     cairo_move_to(cr, 12, 49 + dy);
     cairo_curve_to(cr, 6, 45 + dy, 2, 46 + dy, 1.5, 49 + dy);
@@ -359,12 +349,7 @@ void Limb(cairo_t* cr, double x, double y, double a1, double l1, double a2, doub
   cairo_line_to(cr, fx, fy);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  Set(cr, Shade(c, 0.4));
-  cairo_set_line_width(cr, w + 3);
-  cairo_stroke_preserve(cr);
-  Set(cr, c);
-  cairo_set_line_width(cr, w);
-  cairo_stroke(cr);
+  uiart::StrokeOutlined(cr, Shade(c, 0.4), w + 3, c, w);
   // Paw.
   uiart::Ellipse(cr, fx + 2.5, fy, 4.5, 3);
   uiart::FlatFillOutline(cr, c, 1.6);

@@ -196,12 +196,7 @@ void DoorIcons(gen::Pack& pack) {
   cairo_line_to(cr, 33, 33);
   cairo_arc(cr, 46, 33, 13, kPi, 2 * kPi);
   cairo_line_to(cr, 59, 46);
-  Set(cr, Shade(steel, 0.35));
-  cairo_set_line_width(cr, 9);
-  cairo_stroke_preserve(cr);
-  Set(cr, steel);
-  cairo_set_line_width(cr, 5.5);
-  cairo_stroke(cr);
+  uiart::StrokeOutlined(cr, Shade(steel, 0.35), 9, steel, 5.5);
   // Body and keyhole.
   uiart::RoundRect(cr, 25, 43, 42, 32, 5);
   uiart::FillShadedPreserve(cr, brass, 0, 43, 0, 75, 0.4, 0.6);
@@ -229,12 +224,7 @@ void Medkit(gen::Pack& pack) {
   cairo_line_to(cr, 74, 4);
   cairo_arc(cr, 74, 10, 6, 1.5 * kPi, 2 * kPi);
   cairo_line_to(cr, 80, 20);
-  Set(cr, Shade(handle, 0.5));
-  cairo_set_line_width(cr, 8);
-  cairo_stroke_preserve(cr);
-  Set(cr, handle);
-  cairo_set_line_width(cr, 4.5);
-  cairo_stroke(cr);
+  uiart::StrokeOutlined(cr, Shade(handle, 0.5), 8, handle, 4.5);
   uiart::RoundRect(cr, 6, 18, 114, 64, 10);
   uiart::FillShadedPreserve(cr, shell, 0, 18, 0, 82, 0.5, 0.78);
   uiart::Outline(cr, shell, 3.0, 0.45);
@@ -300,12 +290,7 @@ void Floppies(gen::Pack& pack) {
   cairo_arc(cr, 24, 25, 17, 0, 2 * kPi);
   cairo_move_to(cr, 24 + 17 * std::cos(kPi * 1.25), 25 + 17 * std::sin(kPi * 1.25));
   cairo_line_to(cr, 24 + 17 * std::cos(kPi * 0.25), 25 + 17 * std::sin(kPi * 0.25));
-  Set(cr, Hex(0x5a0c08));
-  cairo_set_line_width(cr, 7.5);
-  cairo_stroke_preserve(cr);
-  Set(cr, Hex(0xe0342a));
-  cairo_set_line_width(cr, 4.5);
-  cairo_stroke(cr);
+  uiart::StrokeOutlined(cr, Hex(0x5a0c08), 7.5, Hex(0xe0342a), 4.5);
   Emit(pack, 891, p.canvas.PngAlpha());
 }
 QUORVEL_GEN_SECTION("floppies", Floppies);

@@ -96,6 +96,17 @@ inline void Outline(cairo_t* cr, Rgb base, double width = 2.0, double f = 0.38) 
   cairo_stroke(cr);
 }
 
+// Strokes the current path as a coloured line with a wider dark line under it, and clears
+// the path.
+inline void StrokeOutlined(cairo_t* cr, Rgb outline, double outlineWidth, Rgb colour, double width) {
+  Set(cr, outline);
+  cairo_set_line_width(cr, outlineWidth);
+  cairo_stroke_preserve(cr);
+  Set(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
 inline void FlatFillOutline(cairo_t* cr, Rgb base, double width = 2.0) {
   Set(cr, base);
   cairo_fill_preserve(cr);

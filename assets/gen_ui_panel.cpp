@@ -232,12 +232,7 @@ void SoundOff(gen::Pack& pack) {
   cairo_move_to(cr, 47, 11);
   cairo_line_to(cr, 31, 29);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  Set(cr, Hex(0x5a0c08));
-  cairo_set_line_width(cr, 7);
-  cairo_stroke_preserve(cr);
-  Set(cr, Hex(0xe8402e));
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  uiart::StrokeOutlined(cr, Hex(0x5a0c08), 7, Hex(0xe8402e), 4);
   Emit(pack, 867, p.canvas.PngAlpha());
 }
 QUORVEL_GEN_SECTION("sound off", SoundOff);
@@ -255,12 +250,7 @@ void Turbo(gen::Pack& pack) {
       cairo_scale(cr, 40, 14);
       cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
       cairo_restore(cr);
-      Set(cr, Shade(orbit, 0.35));
-      cairo_set_line_width(cr, 6);
-      cairo_stroke_preserve(cr);
-      Set(cr, orbit);
-      cairo_set_line_width(cr, 3);
-      cairo_stroke(cr);
+      uiart::StrokeOutlined(cr, Shade(orbit, 0.35), 6, orbit, 3);
       // One electron on each orbit, at different places so the turn shows.
       double a = 0.6 + i * 2.1;
       double ex = std::cos(a) * 40, ey = std::sin(a) * 14;
@@ -311,12 +301,7 @@ void SearchHint(gen::Pack& pack) {
   cairo_move_to(cr, 40, 44);
   cairo_line_to(cr, 16, 72);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  Set(cr, Hex(0x2a1a10));
-  cairo_set_line_width(cr, 13);
-  cairo_stroke_preserve(cr);
-  Set(cr, Hex(0x8a5a30));
-  cairo_set_line_width(cr, 8);
-  cairo_stroke(cr);
+  uiart::StrokeOutlined(cr, Hex(0x2a1a10), 13, Hex(0x8a5a30), 8);
   cairo_arc(cr, 46, 30, 22, 0, 2 * kPi);
   cairo_pattern_t* g = cairo_pattern_create_radial(40, 24, 2, 46, 30, 22);
   cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.95, 1.0);
@@ -324,12 +309,7 @@ void SearchHint(gen::Pack& pack) {
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
-  Set(cr, Shade(rim, 0.35));
-  cairo_set_line_width(cr, 9);
-  cairo_stroke_preserve(cr);
-  Set(cr, rim);
-  cairo_set_line_width(cr, 5);
-  cairo_stroke(cr);
+  uiart::StrokeOutlined(cr, Shade(rim, 0.35), 9, rim, 5);
   cairo_arc(cr, 38, 22, 6, kPi, 1.5 * kPi);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_set_line_width(cr, 3);
