@@ -1,6 +1,8 @@
 // Text files (file number 0): UTF-8 lines on disk, UTF-16 texts in the game.
-// Writing goes to a temporary file that replaces the old one only once complete,
-// so a crash or a full disk never leaves the score file half written.
+// A save normally goes to a temporary file that replaces the old one only once complete,
+// so a crash or a full disk never leaves the score file half written. It never goes
+// around the file's own rights: a file the player may not write is left alone.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,23 +23,6 @@ constexpr size_t kMaxLineBytes = 4096;
 constexpr size_t kReadChunk = 8192;
 
 std::string dataDirectoryOverride;
-
-enum class FileMode { Closed, Reading, Writing };
-
-struct OpenFile {
-  FileMode mode = FileMode::Closed;
-  int fd = -1;
-  // Reading: bytes fetched but not yet consumed.
-  std::string buffer;
-  size_t bufferPos = 0;
-  bool atEnd = false;
-  // Writing: the temporary file and where it goes when complete.
-  std::string tempPath;
-  std::string finalPath;
-  bool failed = false;
-};
-
-OpenFile file0;
 
 std::string ToUtf8(const Text& text) {
   std::string out;
@@ -174,6 +159,158 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path names once its last part's symbolic links are followed: a save writes
+// the link's target and leaves the link itself alone. Empty for a loop of links.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || size_t(n) >= link.size()) return {};
+    link.resize(size_t(n));
+    path = link[0] == '/' ? link : path.substr(0, path.rfind('/') + 1) + link;
+  }
+  return {};
+}
+
+// Temporary files are named after the file they replace, with this between name and tag.
+constexpr char kTempInfix[] = ".tmp-";
+constexpr size_t kTempTagLength = 6;  // mkstemp's XXXXXX
+
+// Removes temporary files a crashed save left beside `path`. A save in progress holds a
+// lock on its temporary file, so another running game's save is never disturbed.
+void RemoveStrayTemps(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string prefix = path.substr(path.rfind('/') + 1) + kTempInfix;
+  DIR* d = ::opendir(folder.c_str());
+  if (d == nullptr) return;
+  const int dirFd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() != prefix.size() + kTempTagLength || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlinkat(dirFd, name.c_str(), 0);
+    ::close(fd);
+  }
+  ::closedir(d);
+}
+
+// How a save will store its bytes, decided before anything is written.
+struct SavePlan {
+  std::string finalPath;  // the file itself, links followed
+  std::string tempPath;   // empty: the file is rewritten in place
+  int tempFd = -1;
+  int inPlaceFd = -1;  // the existing file, open for writing
+};
+
+void DropPlan(SavePlan& plan) {
+  if (plan.tempFd >= 0) {
+    ::close(plan.tempFd);
+    ::unlink(plan.tempPath.c_str());
+  }
+  if (plan.inPlaceFd >= 0) ::close(plan.inPlaceFd);
+  plan = SavePlan{};
+}
+
+// False when the file can be neither created nor emptied; then nothing has been touched.
+// `newMode` is the mode of a file that does not exist yet; an existing file keeps its own.
+bool PlanSave(const std::string& target, mode_t newMode, SavePlan& plan) {
+  plan = SavePlan{};
+  plan.finalPath = FollowLinks(target);
+  if (plan.finalPath.empty()) return false;
+  const char* path = plan.finalPath.c_str();
+  struct stat st {};
+  const bool exists = ::lstat(path, &st) == 0;
+  if (!exists && errno != ENOENT) return false;
+  if (exists) {
+    if (!S_ISREG(st.st_mode)) return false;  // a folder or a device is never replaced
+    // The file's own rights decide, whatever the folder allows.
+    plan.inPlaceFd = ::open(path, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (plan.inPlaceFd < 0) return false;
+  }
+  RemoveStrayTemps(plan.finalPath);
+  // A rename would cut a hard link; the file is then rewritten in place.
+  if (exists && st.st_nlink > 1) return true;
+  std::string temp = plan.finalPath + kTempInfix + std::string(kTempTagLength, 'X');
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return exists;  // a folder that takes no new file: in place, if the file is there
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  ::flock(fd, LOCK_EX);  // in use: no other save removes it as a stray
+  bool same = true;
+  if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+    same = ::fchown(fd, st.st_uid, st.st_gid) == 0;
+  same = same && ::fchmod(fd, exists ? (st.st_mode & 07777) : newMode) == 0;
+  if (!same && exists) {
+    // The replacement could not have the file's owner or mode: rewrite it in place instead.
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return true;
+  }
+  plan.tempFd = fd;
+  plan.tempPath = temp;
+  return true;
+}
+
+// Stores `bytes` as planned. Only a temporary file written, flushed and closed without a
+// single error replaces the old file.
+bool FinishSave(SavePlan& plan, const std::string& bytes) {
+  bool ok = false;
+  if (plan.tempFd >= 0) {
+    ok = WriteAll(plan.tempFd, bytes.data(), bytes.size()) && ::fsync(plan.tempFd) == 0;
+    ok = ::close(plan.tempFd) == 0 && ok;
+    plan.tempFd = -1;
+    ok = ok && ::rename(plan.tempPath.c_str(), plan.finalPath.c_str()) == 0;
+    if (ok) {
+      const int dirFd = ::open(FolderOf(plan.finalPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dirFd >= 0) {
+        ::fsync(dirFd);  // make the rename itself durable
+        ::close(dirFd);
+      }
+    } else {
+      ::unlink(plan.tempPath.c_str());
+    }
+  } else if (plan.inPlaceFd >= 0) {
+    // Written over from the start and then cut to length: a write that fails part-way
+    // leaves a file that fails its check, never one that passes with wrong rows.
+    ok = ::lseek(plan.inPlaceFd, 0, SEEK_SET) == 0 && WriteAll(plan.inPlaceFd, bytes.data(), bytes.size()) &&
+         ::ftruncate(plan.inPlaceFd, off_t(bytes.size())) == 0 && ::fsync(plan.inPlaceFd) == 0;
+  }
+  DropPlan(plan);
+  return ok;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+enum class FileMode { Closed, Reading, Writing };
+
+struct OpenFile {
+  FileMode mode = FileMode::Closed;
+  int fd = -1;
+  // Reading: bytes fetched but not yet consumed.
+  std::string buffer;
+  size_t bufferPos = 0;
+  bool atEnd = false;
+  // Writing: the lines so far, stored by CloseTextFile.
+  std::string pending;
+  SavePlan plan;
+};
+
+OpenFile file0;
+
 // Ensures at least one unread byte is buffered; false at the end of the file.
 bool FillBuffer(OpenFile& f) {
   if (f.bufferPos < f.buffer.size()) return true;
@@ -203,20 +340,7 @@ void CloseTextFile(int file) {
   if (file != 0 || file0.mode == FileMode::Closed) return;
   OpenFile& f = file0;
   if (f.mode == FileMode::Writing) {
-    // Only a file written, flushed and closed without a single error replaces the old one.
-    bool ok = !f.failed && ::fsync(f.fd) == 0;
-    ok = ::close(f.fd) == 0 && ok;
-    ok = ok && ::rename(f.tempPath.c_str(), f.finalPath.c_str()) == 0;
-    if (ok) {
-      const std::string dir = f.finalPath.substr(0, f.finalPath.rfind('/') + 1);
-      const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (dirFd >= 0) {
-        ::fsync(dirFd);  // make the rename itself durable
-        ::close(dirFd);
-      }
-    } else {
-      ::unlink(f.tempPath.c_str());
-    }
+    FinishSave(f.plan, f.pending);
   } else {
     ::close(f.fd);  // also drops the lock
   }
@@ -228,18 +352,8 @@ int CreateTextFile(int file, const Text& path) {
   CloseTextFile(0);
   const std::string target = ResolvePath(path);
   if (target.empty()) return 0;
-  std::string temp = target + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return 0;
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  // mkstemp makes the file private; give it the usual permissions of a new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  if (!PlanSave(target, NewFileMode(), file0.plan)) return 0;
   file0.mode = FileMode::Writing;
-  file0.fd = fd;
-  file0.tempPath = temp;
-  file0.finalPath = target;
   return 1;
 }
 
@@ -248,7 +362,9 @@ int OpenTextFile(int file, const Text& path) {
   CloseTextFile(0);
   const std::string target = ResolvePath(path);
   if (target.empty()) return 0;
-  const int fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A file the player may read but not write is still read.
+  if (fd < 0) fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
   // No sharing: a file held open elsewhere counts as not openable.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -258,6 +374,30 @@ int OpenTextFile(int file, const Text& path) {
   file0.mode = FileMode::Reading;
   file0.fd = fd;
   return 1;
+}
+
+int CopyTextFile(const Text& from, const Text& to) {
+  const std::string source = ResolvePath(from);
+  const std::string target = ResolvePath(to);
+  if (source.empty() || target.empty()) return 0;
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return 0;
+  struct stat st {};
+  std::string bytes;
+  bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+  char chunk[kReadChunk];
+  while (ok) {
+    const ssize_t n = ::read(in, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    bytes.append(chunk, size_t(n));
+  }
+  ::close(in);
+  SavePlan plan;
+  // A new copy is as private as the file it copies.
+  if (!ok || !PlanSave(target, st.st_mode & 0777, plan)) return 0;
+  return FinishSave(plan, bytes) ? 1 : 0;
 }
 
 Text ReadTextLine(int file) {
@@ -305,5 +445,5 @@ void WriteTextLine(int file, const Text& line) {
     WriteAll(f.fd, bytes.data(), bytes.size());
     return;
   }
-  if (!f.failed && !WriteAll(f.fd, bytes.data(), bytes.size())) f.failed = true;
+  f.pending += bytes;  // stored whole by CloseTextFile
 }

@@ -88,6 +88,8 @@ int OpenTextFile(int file, const Text& path);
 Text ReadTextLine(int file);
 void WriteTextLine(int file, const Text& line);
 void CloseTextFile(int file);
+// Copies a file byte for byte (file 0 is not involved); 1 when the copy is stored.
+int CopyTextFile(const Text& from, const Text& to);
 
 // ---- numbers and text -----------------------------------------------------
 int32_t RandomBetween(int32_t min, int32_t max);  // both ends included

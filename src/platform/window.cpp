@@ -60,6 +60,25 @@ bool OnlyInvisibleVideo() {
   return true;
 }
 
+// Without a socket to name, the Wayland library can find no compositor and only prints
+// a complaint to stderr; it is left out of the drivers SDL tries unless one was asked for.
+void SkipUnreachableWayland() {
+  const auto absolute = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && v[0] == '/';
+  };
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((asked != nullptr && asked[0] != '\0') || absolute("XDG_RUNTIME_DIR") || absolute("WAYLAND_DISPLAY")) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (name == nullptr || std::strcmp(name, "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 std::string ToUtf8(const std::u16string& text) {
   std::string out;
   out.reserve(text.size());
@@ -141,6 +160,7 @@ int StartPlatform(int group) {
       SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");  // smooth stretch of the whole frame
       SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
       videoError.clear();
+      SkipUnreachableWayland();
       if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         videoError = SDL_GetError();
       } else if (!OnlyInvisibleVideo()) {
@@ -156,6 +176,9 @@ int StartPlatform(int group) {
         }
         gfx::StartKeyboard();
       }
+      // Said at once, before a sound is loaded or the score file touched: nothing else
+      // the game could do would be seen.
+      if (!w.video) NoDisplay("game window");
     }
     gfx::ResetPacing();
     return 1;

@@ -10,6 +10,7 @@
 namespace {
 
 const Text kScorePath = u"\\quorvel.dat";
+const Text kDamagedCopyPath = u"\\quorvel.dat.damaged";
 const Text kTitleLine = u"Hiscores";
 const Text kSignature = u"quorvel by TAMBLEWICK";
 
@@ -73,7 +74,10 @@ void SaveScoreTable() {
   for (int i = 1; i <= 10; ++i)
     for (int f = 1; f <= 4; ++f) crossCheck += FirstChar(texts[f][i]);
 
-  CreateTextFile(0, kScorePath);
+  // A refused file may still be the player's table with one bad byte: before the first
+  // save replaces it, it is kept beside it. A file the save cannot replace needs no copy.
+  if (CreateTextFile(0, kScorePath) && g.scoreFileDamaged && CopyTextFile(kScorePath, kDamagedCopyPath))
+    g.scoreFileDamaged = 0;
   WriteTextLine(0, crossCheck);
   for (int f = 1; f <= 4; ++f)
     for (int i = 1; i <= 10; ++i) WriteTextLine(0, texts[f][i]);
@@ -130,5 +134,6 @@ void LoadScoreTable() {
     g.scoreName[i] = good ? names[i] : Text(u"err");
     g.scoreValue[i] = good ? scores[i] : 1000;
   }
+  g.scoreFileDamaged = good ? 0 : 1;
   SleepMs(508);
 }

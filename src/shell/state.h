@@ -487,6 +487,8 @@ struct GameState {
   std::array<int32_t, SCORE_TABLE> scoreValue{};
   std::array<Text, SCORE_TABLE> scoreValueText{};
   std::array<Text, SCORE_TABLE> scoreNameText{};
+  // 1 from a read that refused the score file until a save has kept a copy of it. Lifetime: run
+  int8_t scoreFileDamaged{};
 
   // Room record: one table per field, indexed by room number 1..164 (world; guard energy: new game).
   // StashSlot

@@ -238,10 +238,10 @@ TEST_F(TextFiles, UnwritablePlacesLeaveEverythingAsItWas) {
   EXPECT_EQ(OpenTextFile(0, kScorePath), 0);
   EXPECT_EQ(ReadTextLine(0), u"");
 
-  // The target cannot be replaced (it is a folder): the temporary file is removed.
+  // The target cannot be replaced (it is a folder): nothing is written, no temporary file left.
   harness::SetDataDirectory(dir_.string());
   fs::create_directories(dir_ / "quorvel.dat" / "inside");
-  EXPECT_EQ(CreateTextFile(0, kScorePath), 1);
+  EXPECT_EQ(CreateTextFile(0, kScorePath), 0);
   WriteTextLine(0, u"lost");
   CloseTextFile(0);
   EXPECT_TRUE(fs::is_directory(dir_ / "quorvel.dat" / "inside"));

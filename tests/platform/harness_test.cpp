@@ -153,8 +153,8 @@ TEST_F(Harness, WindowOpensOnceAndKeepsTheLatestCaption) {
   EXPECT_EQ(harness::BackBufferPixel(0, 0), 0u);
 }
 
-// Outside headless mode a machine that cannot show the window says so and stops, rather
-// than running unseen for ever.
+// Outside headless mode a machine that cannot show the window says so as the platform
+// starts, rather than running unseen for ever.
 TEST(NoDisplay, ExitsWithOneClearLine) {
   EXPECT_EXIT(
       {
@@ -164,7 +164,6 @@ TEST(NoDisplay, ExitsWithOneClearLine) {
         o.headless = false;
         harness::Configure(o);
         StartPlatform(PLATFORM_BASE);
-        OpenGameWindow(0, 0, 0, 1024, 768, u" Quo_#451", WINDOW_STANDARD_CENTRED);
         std::exit(0);
       },
       ::testing::ExitedWithCode(1), "quorvel: cannot open the game window");
