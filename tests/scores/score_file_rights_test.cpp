@@ -1,0 +1,350 @@
+// The score file on a real disk: its own rights, links, modes, temporary files and the
+// copy kept of a refused file. Root ignores file modes, so the cases that depend on them
+// run in a child process that has dropped to an ordinary user.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/harness.h"
+#include "platform/platform.h"
+#include "scores/scores.h"
+#include "shell/state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr int kCannotDrop = 77;
+
+// Runs `body` as a user who is not root and gives its exit code: 0 when it recorded no
+// failure, kCannotDrop when this machine cannot drop to another user.
+int RunAsOrdinaryUser(const std::function<void()>& body) {
+  if (::geteuid() != 0) {
+    body();
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  }
+  std::fflush(stdout);
+  const pid_t pid = ::fork();
+  if (pid < 0) return kCannotDrop;
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 || ::geteuid() == 0)
+      ::_exit(kCannotDrop);
+    body();
+    std::fflush(stdout);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+#define AS_ORDINARY_USER(...)                                                                \
+  do {                                                                                       \
+    const int code = RunAsOrdinaryUser(__VA_ARGS__);                                            \
+    if (code == kCannotDrop) GTEST_SKIP() << "cannot run as a user who is not root here";    \
+    EXPECT_EQ(code, 0) << "the failures above were found by the ordinary user's process";    \
+  } while (0)
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void PutBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+mode_t ModeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
+}
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ScoreFileRights : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("quorvel-rights-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The ordinary user must own the folder the game keeps its file in.
+    if (::geteuid() == 0) ::chown(dir_.c_str(), kNobody, kNobody);
+    harness::Configure({});
+    harness::SetDataDirectory(dir_.string());
+    ResetGlobalState();
+    SetTable(u"abc", 900);
+  }
+  void TearDown() override {
+    harness::Reset();
+    std::error_code ignored;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Every row named `name`, scores falling from `top` by 10.
+  static void SetTable(const Text& name, int32_t top) {
+    for (int i = 1; i <= 10; ++i) {
+      g.scoreName[i] = name;
+      g.scoreValue[i] = top - 10 * i;
+    }
+  }
+  static bool TableIs(const Text& name, int32_t top) {
+    for (int i = 1; i <= 10; ++i)
+      if (g.scoreName[i] != name || g.scoreValue[i] != top - 10 * i) return false;
+    return true;
+  }
+  static bool AllErr() {
+    for (int i = 1; i <= 10; ++i)
+      if (g.scoreName[i] != u"err" || g.scoreValue[i] != 1000) return false;
+    return true;
+  }
+
+  // A good file holding the table `name`/`top`, made by the game itself.
+  void SaveTable(const Text& name, int32_t top) const {
+    SetTable(name, top);
+    SaveScoreTable();
+  }
+  // Reads the file as the game does at start-up; true when it held `name`/`top`.
+  static bool ReadsAs(const Text& name, int32_t top) {
+    SetTable(u"zzz", 5);
+    LoadScoreTable();
+    return TableIs(name, top);
+  }
+
+  fs::path File() const { return dir_ / "quorvel.dat"; }
+  fs::path Copy() const { return dir_ / "quorvel.dat.damaged"; }
+
+  fs::path dir_;
+};
+
+// A save never goes around the file's own rights: whatever the folder allows, a file the
+// player may not write keeps its bytes and its mode, and nothing appears beside it.
+TEST_F(ScoreFileRights, FileThePlayerMayNotWriteIsNeverChanged) {
+  AS_ORDINARY_USER([&] {
+    struct Case {
+      mode_t file, folder;
+      bool damaged;
+    };
+    const Case cases[] = {
+        {0444, 0755, false}, {0000, 0755, false}, {0444, 0555, false},
+        {0000, 0555, false}, {0444, 0755, true},  {0400, 0755, true},
+    };
+    for (const Case& c : cases) {
+      const std::string what = "file " + std::to_string(c.file) + " folder " + std::to_string(c.folder) +
+                               (c.damaged ? " damaged" : "");
+      ::chmod(dir_.c_str(), 0755);
+      fs::remove(File());
+      SaveTable(u"own", 5000);
+      if (c.damaged) {
+        std::string bytes = Bytes(File());
+        bytes[0] ^= 0x01;
+        PutBytes(File(), bytes);
+      }
+      const std::string before = Bytes(File());
+      ASSERT_EQ(::chmod(File().c_str(), c.file), 0) << what;
+      ASSERT_EQ(::chmod(dir_.c_str(), c.folder), 0) << what;
+      ASSERT_NE(::access(File().c_str(), W_OK), 0) << what << ": the file should not be writable";
+
+      LoadScoreTable();
+      SetTable(u"new", 100);
+      SaveScoreTable();
+      SaveScoreTable();
+
+      ::chmod(dir_.c_str(), 0755);
+      ::chmod(File().c_str(), 0600);
+      EXPECT_EQ(Bytes(File()), before) << what;
+      ::chmod(File().c_str(), c.file);
+      EXPECT_EQ(ModeOf(File()), c.file) << what;
+      EXPECT_EQ(Entries(dir_), std::vector<std::string>{"quorvel.dat"}) << what;
+    }
+  });
+}
+
+// A file the player may read but not write still gives the table, and so the first
+// initials entry cannot write the default table over the player's own.
+TEST_F(ScoreFileRights, ReadOnlyFileIsStillRead) {
+  AS_ORDINARY_USER([&] {
+    for (mode_t mode : {0444, 0400}) {
+      ::chmod(File().c_str(), 0600);
+      SaveTable(u"me", 7000 + int32_t(mode));
+      ASSERT_EQ(::chmod(File().c_str(), mode), 0);
+      EXPECT_TRUE(ReadsAs(u"me", 7000 + int32_t(mode))) << mode;
+      EXPECT_EQ(g.scoreName[1], u"me") << mode;
+    }
+  });
+}
+
+// A folder the player may not write, holding a file the player may: the file is rewritten
+// in place, keeps its mode, and a longer old file is cut to the new length.
+TEST_F(ScoreFileRights, UnwritableFolderWithWritableFileStillSaves) {
+  AS_ORDINARY_USER([&] {
+    for (mode_t mode : {0600, 0640}) {
+      ::chmod(dir_.c_str(), 0755);
+      PutBytes(File(), std::string(100000, 'x'));
+      ASSERT_EQ(::chmod(File().c_str(), mode), 0);
+      ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+      SaveTable(u"inp", 3000);
+      EXPECT_TRUE(ReadsAs(u"inp", 3000)) << mode;
+      EXPECT_EQ(ModeOf(File()), mode);
+      EXPECT_EQ(Entries(dir_), std::vector<std::string>{"quorvel.dat"});
+    }
+    // In place, a refused file cannot be copied beside it; the save still stores the table.
+    ::chmod(dir_.c_str(), 0755);
+    PutBytes(File(), "garbage\r\n");
+    ::chmod(dir_.c_str(), 0555);
+    LoadScoreTable();
+    SaveScoreTable();
+    EXPECT_EQ(Bytes(File()).size(), Bytes(File()).find("quorvel by TAMBLEWICK\r\n") + 23);
+    LoadScoreTable();
+    EXPECT_TRUE(AllErr());
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"quorvel.dat"});
+  });
+}
+
+TEST_F(ScoreFileRights, SymbolicLinkTargetIsWrittenAndTheLinkStays) {
+  fs::create_directories(dir_ / "keep" / "deeper");
+  struct Case {
+    const char* what;
+    std::string link;    // what quorvel.dat points at
+    fs::path target;     // the file that must receive the table
+    fs::path secondLink; // a link the first one points at, when not empty
+  };
+  const Case cases[] = {
+      {"absolute", (dir_ / "keep" / "a.dat").string(), dir_ / "keep" / "a.dat", {}},
+      {"relative", "keep/deeper/b.dat", dir_ / "keep" / "deeper" / "b.dat", {}},
+      {"link to a link", "keep/c.dat", dir_ / "keep" / "deeper" / "c.dat", dir_ / "keep" / "c.dat"},
+      {"dangling", "keep/new.dat", dir_ / "keep" / "new.dat", {}},
+  };
+  for (const Case& c : cases) {
+    fs::remove(File());
+    fs::create_symlink(c.link, File());
+    if (!c.secondLink.empty()) fs::create_symlink("deeper/c.dat", c.secondLink);
+    if (std::string(c.what) != "dangling") {
+      PutBytes(c.target, "old\r\n");
+      ::chmod(c.target.c_str(), 0604);
+    }
+    SaveTable(u"lnk", 2000);
+    EXPECT_TRUE(fs::is_symlink(File())) << c.what;
+    EXPECT_EQ(fs::read_symlink(File()).string(), c.link) << c.what;
+    if (!c.secondLink.empty()) {
+      EXPECT_TRUE(fs::is_symlink(c.secondLink)) << c.what;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.target))) << c.what;
+    if (std::string(c.what) != "dangling") {
+      EXPECT_EQ(ModeOf(c.target), 0604u) << c.what;
+    }
+    EXPECT_TRUE(ReadsAs(u"lnk", 2000)) << c.what;
+    for (const fs::path& d : {dir_, dir_ / "keep", dir_ / "keep" / "deeper"})
+      for (const std::string& name : Entries(d))
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << c.what << ": " << name;
+  }
+}
+
+TEST_F(ScoreFileRights, ModeIsKeptAndANewFileFollowsTheUmask) {
+  for (mode_t mode : {0600, 0640, 0604, 0666}) {
+    PutBytes(File(), "old\r\n");
+    ASSERT_EQ(::chmod(File().c_str(), mode), 0);
+    SaveTable(u"mod", 1500);
+    EXPECT_EQ(ModeOf(File()), mode);
+    EXPECT_TRUE(ReadsAs(u"mod", 1500)) << mode;
+  }
+  for (mode_t mask : {022, 077}) {
+    fs::remove(File());
+    const mode_t old = ::umask(mask);
+    SaveTable(u"new", 1500);
+    ::umask(old);
+    EXPECT_EQ(ModeOf(File()), 0666 & ~mask);
+  }
+}
+
+// A save, failed or not, leaves no temporary file; one a crash left behind goes with the
+// next save. A stray still locked belongs to a save in progress elsewhere and stays, and
+// names that only look alike are the player's own.
+TEST_F(ScoreFileRights, NoTemporaryFileIsLeftAndStraysAreRemoved) {
+  for (const char* stray : {"quorvel.dat.tmp-Ab12Cd", "quorvel.dat.tmp-zzzzzz", "quorvel.dat.tmp-locked"})
+    PutBytes(dir_ / stray, "half a tab");
+  for (const char* own : {"quorvel.dat.tmp-longer1", "quorvel.dat.backup", "other.dat.tmp-Ab12Cd"})
+    PutBytes(dir_ / own, "mine");
+  const int held = ::open((dir_ / "quorvel.dat.tmp-locked").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  SaveTable(u"tmp", 1200);
+  ::close(held);
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"other.dat.tmp-Ab12Cd", "quorvel.dat", "quorvel.dat.backup",
+                                                     "quorvel.dat.tmp-locked", "quorvel.dat.tmp-longer1"}));
+  SaveTable(u"tmp", 1300);  // now unlocked: a stray like any other
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"other.dat.tmp-Ab12Cd", "quorvel.dat", "quorvel.dat.backup",
+                                                     "quorvel.dat.tmp-longer1"}));
+  EXPECT_TRUE(ReadsAs(u"tmp", 1300));
+}
+
+// One flipped byte must not destroy a table without a trace: the refused file is copied
+// byte for byte beside it before the first save replaces it, and only then.
+TEST_F(ScoreFileRights, RefusedFileIsKeptBeforeTheFirstSaveReplacesIt) {
+  SaveTable(u"bit", 8000);
+  std::string damaged = Bytes(File());
+  damaged[3] ^= 0x01;  // one bit of the cross-check line
+  damaged += std::string("\0\xff\r\r\n\xc3", 6);  // bytes a line reader would not give back
+  PutBytes(File(), damaged);
+  ::chmod(File().c_str(), 0600);
+
+  LoadScoreTable();
+  ASSERT_TRUE(AllErr());
+  EXPECT_FALSE(fs::exists(Copy()));  // reading alone keeps nothing
+  g.scoreName[1] = u"new";
+  SaveScoreTable();
+  EXPECT_EQ(Bytes(Copy()), damaged);
+  EXPECT_EQ(ModeOf(Copy()), 0600u);  // as private as the file it copies
+  EXPECT_EQ(Bytes(File()).find(damaged), std::string::npos);
+
+  // The file is good now: later saves leave the copy alone.
+  PutBytes(Copy(), "the first copy");
+  SaveScoreTable();
+  EXPECT_EQ(Bytes(Copy()), "the first copy");
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"quorvel.dat", "quorvel.dat.damaged"}));
+
+  // A new copy takes the place of an older one; it is made with the first save of a run
+  // that read a refused file, whatever that run saw before.
+  PutBytes(File(), "refused again\r\n");
+  LoadScoreTable();
+  SaveScoreTable();
+  EXPECT_EQ(Bytes(Copy()), "refused again\r\n");
+}
+
+TEST_F(ScoreFileRights, GoodMissingOrEmptyFilesAreNotCopied) {
+  LoadScoreTable();  // missing: the open creates it empty
+  SaveScoreTable();
+  PutBytes(File(), "\r\nwhatever\r\n");  // empty first line: the table is kept, nothing refused
+  LoadScoreTable();
+  SaveScoreTable();
+  LoadScoreTable();  // good
+  SaveScoreTable();
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"quorvel.dat"});
+}
+
+}  // namespace
