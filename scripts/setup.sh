@@ -6,7 +6,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(build-essential cmake pkg-config
   libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev
   libcairo2-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev)
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool imagemagick libx11-dev)
 
 install_missing() {
   local missing=()

@@ -1,5 +1,7 @@
 // The keyboard: a snapshot of 256 key states indexed by PC scan code (extended keys + 128).
 // Keys are levels, never edges; every key reads up while the window is in the background.
+// The levels are kept from SDL's key and focus events, so anything that arrives through
+// SDL's queue reads the same way, whichever driver sent it.
 #include <SDL.h>
 
 #include <array>
@@ -10,13 +12,16 @@
 
 namespace {
 
-constexpr int kPauseCode = 197;
-
 std::array<uint8_t, 256> snapshot{};
-// Many keyboards send Pause as a press and release back to back, so a level snapshot would
-// almost never see it. A press is kept for the next two snapshots: the play loop takes two
-// a pass and reads Pause in the first, so every tap is seen by exactly one of those.
-int pauseLatch = 0;
+std::array<uint8_t, 256> down{};
+// A tap (press and release between two snapshots, as many keyboards send Pause, and any
+// quick key) would never be seen as a level. A press that no snapshot has seen down yet is
+// kept here; if it is already released by the first snapshot of a pass, it reads held in
+// every snapshot of that pass, so both of the play loop's snapshots see it, once.
+std::array<uint8_t, 256> unseenPress{};
+std::array<uint8_t, 256> tapped{};
+int64_t tapPass = -1;  // the pass whose first snapshot took the taps
+bool focused = false;
 bool watching = false;
 
 struct ScanPair {
@@ -80,8 +85,39 @@ constexpr ScanPair kScanMap[] = {
     {SDL_SCANCODE_APPLICATION, 221},
 };
 
+std::array<uint8_t, SDL_NUM_SCANCODES> codeOf{};
+
+void BuildCodeTable() {
+  for (const ScanPair& p : kScanMap) codeOf[size_t(p.sdl)] = p.code;
+}
+
+void ForgetTaps() {
+  unseenPress.fill(0);
+  tapped.fill(0);
+}
+
 int WatchKeys(void*, SDL_Event* e) {
-  if (e->type == SDL_KEYDOWN && e->key.keysym.scancode == SDL_SCANCODE_PAUSE) pauseLatch = 2;
+  if (e->type == SDL_KEYDOWN || e->type == SDL_KEYUP) {
+    const int sdl = int(e->key.keysym.scancode);
+    if (sdl <= 0 || sdl >= SDL_NUM_SCANCODES) return 0;
+    const uint8_t code = codeOf[size_t(sdl)];
+    if (code == 0) return 0;
+    if (e->type == SDL_KEYUP) {
+      down[code] = 0;
+    } else {
+      // A press made while in the background is not ours to replay.
+      if (focused && e->key.repeat == 0 && down[code] == 0) unseenPress[code] = 1;
+      down[code] = 1;
+    }
+  } else if (e->type == SDL_WINDOWEVENT) {
+    if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+      focused = true;
+    } else if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      focused = false;
+      down.fill(0);
+      ForgetTaps();
+    }
+  }
   return 0;
 }
 
@@ -90,6 +126,7 @@ int WatchKeys(void*, SDL_Event* e) {
 namespace gfx {
 
 void StartKeyboard() {
+  BuildCodeTable();
   if (!watching) SDL_AddEventWatch(WatchKeys, nullptr);
   watching = true;
 }
@@ -97,11 +134,15 @@ void StartKeyboard() {
 void StopKeyboard() {
   if (watching) SDL_DelEventWatch(WatchKeys, nullptr);
   watching = false;
+  down.fill(0);
+  focused = false;
+  ClearKeyboard();
 }
 
 void ClearKeyboard() {
   snapshot.fill(0);
-  pauseLatch = 0;
+  ForgetTaps();
+  tapPass = -1;
 }
 
 }  // namespace gfx
@@ -119,18 +160,21 @@ void PollKeyboard() {
   }
   if (!gfx::VideoStarted() || gfx::Window() == nullptr) return;
   SDL_PumpEvents();  // events stay queued for PollWindowEvent
-  if (SDL_GetKeyboardFocus() != gfx::Window()) {
-    pauseLatch = 0;
+  if (!focused) {
+    ForgetTaps();
     return;
   }
-  int count = 0;
-  const Uint8* state = SDL_GetKeyboardState(&count);
-  for (const ScanPair& p : kScanMap) {
-    if (int(p.sdl) < count && state[p.sdl]) snapshot[p.code] = 1;
+  if (tapPass != h.passes) {
+    // The first snapshot since the last PresentFrame: this pass replays the taps made since.
+    tapPass = h.passes;
+    for (size_t c = 0; c < tapped.size(); ++c) {
+      tapped[c] = unseenPress[c] != 0 && down[c] == 0;
+      if (tapped[c]) unseenPress[c] = 0;
+    }
   }
-  if (pauseLatch > 0) {
-    snapshot[kPauseCode] = 1;
-    --pauseLatch;
+  for (size_t c = 0; c < snapshot.size(); ++c) {
+    if (down[c]) unseenPress[c] = 0;  // seen down: from now on a plain level
+    snapshot[c] = down[c] | tapped[c];
   }
 }
 

@@ -1,6 +1,7 @@
 // Scripted games through the play loop on the headless platform. A callback after each
 // PresentFrame sees the state that pass drew: every update of the passes before it, and
 // the room entry of its own drawing.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -285,6 +286,76 @@ TEST_F(PlayLoop, EscapeAbandonsTheGameEvenDuringTheEndFade) {
     EXPECT_EQ(g.endFadeAlpha, 0);
     EXPECT_EQ(g.playerX, 650);
   }
+}
+
+// The play loop on SDL's own event queue (the dummy video driver, a window given the focus),
+// key taps arriving as a keyboard sends them: press and release together, between passes.
+class PlayLoopRealKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness::Options options;
+    options.headless = false;
+    options.seed = 7;
+    harness::Configure(options);
+    ResetGlobalState();
+    StartPlatform(PLATFORM_BASE);
+    StartPlatform(PLATFORM_MEDIA);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) GTEST_SKIP() << "no SDL video driver";
+    OpenGameWindow(0, 0, 0, 1024, 768, u" Quorvel 1.0", WINDOW_STANDARD_CENTRED);
+    OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
+    for (int i = 1; i <= 10; ++i) g.scoreValue[i] = 600 - 50 * i;
+    g.soundOn = 1;
+    BuildWorld();
+    ResetGame();
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    focus.window.windowID = SDL_GetWindowID(reinterpret_cast<SDL_Window*>(GetNativeWindowHandle(0)));
+    SDL_PushEvent(&focus);
+  }
+  void TearDown() override {
+    g.paused = 0;
+    StopPlatform();
+    harness::Reset();
+  }
+  static void Tap(SDL_Scancode code) {
+    for (bool press : {true, false}) {
+      SDL_Event e{};
+      e.type = press ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.state = press ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.scancode = code;
+      SDL_PushEvent(&e);
+    }
+  }
+};
+
+// One tap pauses and the game stays paused; the next tap resumes it. A tap of Space is one
+// punch, a tap of Esc abandons the game.
+TEST_F(PlayLoopRealKeys, OneTapOfPauseHoldsThePause) {
+  std::map<int64_t, std::vector<int>> seen;  // pass -> paused, frameCounter
+  std::map<int64_t, int> action;
+  harness::OnPresent([&](int64_t pass) {
+    seen[pass] = {g.paused, g.frameCounter};
+    action[pass] = g.playerAction;
+    if (pass == 3 || pass == 12) Tap(SDL_SCANCODE_PAUSE);
+    if (pass == 20) Tap(SDL_SCANCODE_SPACE);
+    if (pass == 70) Tap(SDL_SCANCODE_ESCAPE);
+  });
+  harness::CloseWindowAtPass(90);
+  const Screen next = RunPlayLoop();
+  harness::OnPresent(nullptr);
+  EXPECT_EQ(next, SCREEN_TITLE);
+  EXPECT_EQ(seen[3], (std::vector<int>{0, 2}));
+  for (int64_t pass = 4; pass <= 12; ++pass) EXPECT_EQ(seen[pass], (std::vector<int>{1, 2})) << pass;
+  EXPECT_EQ(seen[13], (std::vector<int>{0, 3}));
+  EXPECT_EQ(seen[14], (std::vector<int>{0, 4}));
+  EXPECT_EQ(action[20], ST_IDLE);
+  EXPECT_EQ(action[21], ST_PUNCH_LEFT);
+  for (int64_t pass = 21; pass <= 58; ++pass) EXPECT_EQ(action[pass], ST_PUNCH_LEFT) << pass;
+  EXPECT_EQ(action[59], ST_RUN_LEFT);
+  EXPECT_EQ(action[70], ST_IDLE);  // one punch, no second
+  EXPECT_EQ(harness::PassCount(), 70);
+  EXPECT_EQ(harness::SleepLog(), (std::vector<int>{301, 301, 240}));
 }
 
 }  // namespace
