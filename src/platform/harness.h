@@ -72,5 +72,9 @@ void SetDataDirectory(const std::string& dir);
 // Pulls mixed output from the sound mixer (stereo S16 at MixRate()), for tests.
 void MixAudio(int16_t* out, int frames);
 int MixRate();
+// Ogg Vorbis is decoded as it plays; true decodes it whole at load, as WAV is.
+void SetWholeSoundDecode(bool whole);
+// Bytes held by loaded sounds: decoded samples, copied and buffered stream data.
+size_t SoundBytes();
 
 }  // namespace harness

@@ -30,6 +30,7 @@ struct HarnessState {
   int64_t virtualPresents = 0;  // virtual clock: presents paced virtually
   std::vector<int> sleepLog;
   std::function<void(int64_t)> onPresent;
+  bool wholeSoundDecode = false;  // Ogg Vorbis decoded at load instead of as it plays
 };
 
 HarnessState& Harness();

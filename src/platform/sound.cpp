@@ -1,5 +1,6 @@
-// Sounds: WAV and Ogg Vorbis decoded completely at load time into S16 stereo at the
-// mixer's rate, and our own mixer with one voice per sound number on one SDL device.
+// Sounds: WAV clips decoded completely at load time into S16 stereo at the mixer's rate,
+// Ogg Vorbis tracks kept compressed and decoded as they play (the same samples a whole
+// decode would give), and our own mixer with one voice per sound number on one SDL device.
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
@@ -17,12 +18,18 @@
 #include "platform/internal_sound.h"
 #include "platform/platform.h"
 
+extern "C" const uint8_t quorvel_pak_begin[];
+extern "C" const uint8_t quorvel_pak_end[];
+
 namespace {
 
 constexpr int kPreferredRate = 44100;
 
+struct Stream;
+
 struct Voice {
   std::vector<int16_t> samples;  // interleaved stereo at mixRate
+  std::unique_ptr<Stream> stream;  // instead of samples: decoded as it plays
   size_t frames = 0;
   size_t position = 0;  // next frame to play
   bool playing = false;
@@ -149,13 +156,19 @@ int StreamSeek(void* source, ogg_int64_t offset, int whence) {
 
 long StreamTell(void* source) { return long(static_cast<MemoryStream*>(source)->pos); }
 
+constexpr ov_callbacks kMemoryCallbacks{StreamRead, StreamSeek, nullptr, StreamTell};
+
+bool UsableFormat(const vorbis_info* info) {
+  return info != nullptr && info->channels >= 1 && info->channels <= 2 && info->rate >= 1000 &&
+         info->rate <= 192000;
+}
+
 bool DecodeOgg(const uint8_t* data, size_t size, Pcm& out) {
   MemoryStream stream{data, size, 0};
-  const ov_callbacks callbacks{StreamRead, StreamSeek, nullptr, StreamTell};
   OggVorbis_File vf;
-  if (ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks) != 0) return false;
+  if (ov_open_callbacks(&stream, &vf, nullptr, 0, kMemoryCallbacks) != 0) return false;
   const vorbis_info* info = ov_info(&vf, -1);
-  if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate < 1000 || info->rate > 192000) {
+  if (!UsableFormat(info)) {
     ov_clear(&vf);
     return false;
   }
@@ -184,11 +197,18 @@ bool DecodeOgg(const uint8_t* data, size_t size, Pcm& out) {
 
 // ---- conversion to the mixer's format ---------------------------------------
 
+// Frames of a sound of `inFrames` at rate `from` once brought to rate `to`.
+uint64_t ResampledFrames(uint64_t inFrames, int from, int to) {
+  if (from == to || inFrames == 0) return inFrames;
+  return std::max<uint64_t>(1, (inFrames * uint64_t(to) + uint64_t(from) / 2) / uint64_t(from));
+}
+
 // Linear interpolation on interleaved stereo; exact positions in integer arithmetic.
+// Streams repeat this arithmetic frame by frame, so both give the same samples.
 std::vector<int16_t> Resample(const std::vector<int16_t>& in, int from, int to) {
   const uint64_t inFrames = in.size() / 2;
   if (from == to || inFrames == 0) return in;
-  const uint64_t outFrames = std::max<uint64_t>(1, (inFrames * uint64_t(to) + uint64_t(from) / 2) / uint64_t(from));
+  const uint64_t outFrames = ResampledFrames(inFrames, from, to);
   std::vector<int16_t> out(size_t(outFrames) * 2);
   for (uint64_t i = 0; i < outFrames; ++i) {
     const uint64_t exact = i * uint64_t(from);
@@ -216,11 +236,143 @@ std::vector<int16_t> ToMixFormat(Pcm&& pcm, int rate) {
   return Resample(stereo, pcm.rate, rate);
 }
 
+// ---- Ogg Vorbis decoded as it plays ------------------------------------------
+
+// A track stays compressed; the mixer decodes the stretch it is about to play. Output
+// frame i is made from source frames i * rate / to and the one after, exactly as
+// Resample does for a whole decode, so a stream and its whole decode never differ.
+struct Stream {
+  std::vector<uint8_t> copy;  // the bytes, unless they are the embedded pack's
+  MemoryStream memory{};
+  OggVorbis_File vf{};
+  bool open = false;
+  int rate = 0, channels = 0;  // of the source
+  int to = 0;                  // the mixer's rate
+  uint64_t total = 0;          // source frames
+  uint64_t dry = UINT64_MAX;   // the decoder ran dry here (damage): the sound ends there
+  // Decoded source frames as stereo pairs; window[head] is source frame `first`.
+  std::vector<int16_t> window;
+  size_t head = 0;
+  uint64_t first = 0;
+  uint64_t nextOut = 0;  // the output frame the decoder stands at
+
+  Stream() = default;
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+  ~Stream() {
+    if (open) ov_clear(&vf);
+  }
+  uint64_t Decoded() const { return first + (window.size() / 2 - head); }
+};
+
+bool InsideEmbeddedPack(const uint8_t* p, size_t n) {
+  const auto b = reinterpret_cast<uintptr_t>(quorvel_pak_begin);
+  const auto size = size_t(quorvel_pak_end - quorvel_pak_begin);
+  const auto q = reinterpret_cast<uintptr_t>(p);
+  return q >= b && q - b <= size && n <= size - (q - b);
+}
+
+std::unique_ptr<Stream> OpenStream(const uint8_t* data, size_t size, int to) {
+  auto s = std::make_unique<Stream>();
+  if (!InsideEmbeddedPack(data, size)) {
+    // The caller's bytes may go away before the sound does.
+    s->copy.assign(data, data + size);
+    data = s->copy.data();
+  }
+  s->memory = MemoryStream{data, size, 0};
+  if (ov_open_callbacks(&s->memory, &s->vf, nullptr, 0, kMemoryCallbacks) != 0) return nullptr;
+  s->open = true;
+  const vorbis_info* info = ov_info(&s->vf, -1);
+  const ogg_int64_t total = ov_pcm_total(&s->vf, -1);
+  if (!UsableFormat(info) || total <= 0) return nullptr;
+  s->rate = int(info->rate);
+  s->channels = info->channels;
+  s->to = to;
+  s->total = uint64_t(total);
+  return s;
+}
+
+// Places the decoder for output frame `out`.
+void Reposition(Stream& s, uint64_t out) {
+  const uint64_t source = std::min(out * uint64_t(s.rate) / uint64_t(s.to), s.total - 1);
+  s.window.clear();
+  s.head = 0;
+  s.first = source;
+  s.dry = ov_pcm_seek(&s.vf, ogg_int64_t(source)) == 0 ? UINT64_MAX : source;
+  s.nextOut = out;
+}
+
+// Decodes the next stretch into the window; false when nothing more comes.
+bool DecodeMore(Stream& s) {
+  if (s.head > 0 && s.head * 2 >= s.window.size() / 2) {
+    s.window.erase(s.window.begin(), s.window.begin() + ptrdiff_t(s.head * 2));
+    s.head = 0;
+  }
+  char buffer[8192];
+  for (;;) {
+    int link = 0;
+    const long got = ov_read(&s.vf, buffer, sizeof buffer, 0, 2, 1, &link);
+    if (got == OV_HOLE) continue;
+    if (got <= 0) return false;  // end of stream, or damage we cannot read past
+    const vorbis_info* li = ov_info(&s.vf, link);
+    if (li == nullptr || li->channels != s.channels || li->rate != s.rate) return false;
+    const size_t frames = size_t(got) / 2 / size_t(s.channels);
+    const size_t at = s.window.size();
+    s.window.resize(at + frames * 2);
+    int16_t* dst = s.window.data() + at;
+    const auto* src = reinterpret_cast<const int16_t*>(buffer);
+    if (s.channels == 2) {
+      std::memcpy(dst, src, frames * 4);
+    } else {
+      for (size_t i = 0; i < frames; ++i) dst[i * 2] = dst[i * 2 + 1] = src[i];
+    }
+    if (frames > 0) return true;
+  }
+}
+
+// Makes `count` output frames from output frame `from` into out (stereo); returns how
+// many it could make, fewer only when the stream ran dry before its stated end.
+int Render(Stream& s, uint64_t from, int count, int16_t* out) {
+  if (from != s.nextOut) Reposition(s, from);
+  const uint64_t last = s.total - 1;
+  int made = 0;
+  for (; made < count; ++made) {
+    const uint64_t exact = (from + uint64_t(made)) * uint64_t(s.rate);
+    const uint64_t a = std::min(exact / uint64_t(s.to), last);
+    // Equal rates take frame a alone; otherwise the frame after it too.
+    uint64_t b = s.rate == s.to ? a : std::min(a + 1, last);
+    while (s.Decoded() <= b && s.dry == UINT64_MAX) {
+      if (!DecodeMore(s)) s.dry = s.Decoded();
+    }
+    if (a >= s.Decoded()) break;
+    if (b >= s.Decoded()) b = a;
+    const int16_t* pa = s.window.data() + (s.head + size_t(a - s.first)) * 2;
+    if (s.rate == s.to) {
+      out[made * 2] = pa[0];
+      out[made * 2 + 1] = pa[1];
+    } else {
+      const int16_t* pb = s.window.data() + (s.head + size_t(b - s.first)) * 2;
+      const int64_t frac = int64_t(exact % uint64_t(s.to));
+      for (int c = 0; c < 2; ++c) {
+        const int64_t sa = pa[c], sb = pb[c];
+        out[made * 2 + c] = int16_t(sa + (sb - sa) * frac / s.to);
+      }
+    }
+    // Frames before a are never needed again on this run through the track.
+    const uint64_t spent = a - s.first;
+    s.head += size_t(spent);
+    s.first = a;
+  }
+  s.nextOut = from + uint64_t(made);
+  return made;
+}
+
 // ---- mixer ----------------------------------------------------------------
 
 void MixFrames(int16_t* out, int frames) {
   constexpr int kBlock = 256;
   int32_t sum[kBlock * 2];
+  int16_t decoded[kBlock * 2];
   std::lock_guard<std::mutex> lock(mixLock);
   for (int done = 0; done < frames;) {
     const int n = std::min(kBlock, frames - done);
@@ -231,8 +383,22 @@ void MixFrames(int16_t* out, int frames) {
       const int32_t volume = v->volume;
       int at = 0;
       while (at < n && v->playing) {
-        const int take = int(std::min<size_t>(size_t(n - at), v->frames - v->position));
-        const int16_t* src = v->samples.data() + v->position * 2;
+        int take = int(std::min<size_t>(size_t(n - at), v->frames - v->position));
+        const int16_t* src = nullptr;
+        if (v->stream) {
+          const int made = Render(*v->stream, v->position, take, decoded);
+          if (made < take) {
+            v->frames = v->position + size_t(made);  // damage: the sound ends there
+            if (v->frames == 0) {
+              v->playing = false;
+              break;
+            }
+          }
+          take = made;
+          src = decoded;
+        } else {
+          src = v->samples.data() + v->position * 2;
+        }
         int32_t* dst = sum + at * 2;
         if (volume == 100) {
           for (int k = 0; k < take * 2; ++k) dst[k] += src[k];
@@ -294,6 +460,16 @@ void PlatformOpenAudio() {
     std::lock_guard<std::mutex> lock(mixLock);
     for (auto& v : sounds) {
       if (!v) continue;
+      if (v->stream) {
+        // A stream is brought from its source rate straight to the new one.
+        Stream& st = *v->stream;
+        v->position = size_t(uint64_t(v->position) * uint64_t(have.freq) / uint64_t(mixRate));
+        st.to = have.freq;
+        v->frames = size_t(ResampledFrames(std::min(st.total, st.dry), st.rate, st.to));
+        st.nextOut = UINT64_MAX;  // placed afresh at the next render
+        if (v->position >= v->frames) v->position = 0;
+        continue;
+      }
       v->samples = Resample(v->samples, mixRate, have.freq);
       v->position = size_t(uint64_t(v->position) * uint64_t(have.freq) / uint64_t(mixRate));
       v->frames = v->samples.size() / 2;
@@ -330,17 +506,25 @@ int LoadSoundFromMemory(int sound, const uint8_t* data, size_t size) {
   old.reset();
   if (data == nullptr || size < 4) return 0;
   try {
-    Pcm pcm;
-    bool ok = false;
-    if (std::memcmp(data, "RIFF", 4) == 0) {
-      ok = DecodeWav(data, size, pcm);
-    } else if (std::memcmp(data, "OggS", 4) == 0) {
-      ok = DecodeOgg(data, size, pcm);
-    }
-    if (!ok) return 0;
     auto voice = std::make_unique<Voice>();
-    voice->samples = ToMixFormat(std::move(pcm), mixRate);
-    voice->frames = voice->samples.size() / 2;
+    const bool ogg = std::memcmp(data, "OggS", 4) == 0;
+    if (ogg && !gfx::Harness().wholeSoundDecode) voice->stream = OpenStream(data, size, mixRate);
+    if (voice->stream) {
+      // Nothing decoded yet: the first start plays from where the decoder stands.
+      voice->frames = size_t(ResampledFrames(voice->stream->total, voice->stream->rate, mixRate));
+    } else {
+      // WAV clips, and any track a stream cannot serve (no stated length), decode now.
+      Pcm pcm;
+      bool ok = false;
+      if (std::memcmp(data, "RIFF", 4) == 0) {
+        ok = DecodeWav(data, size, pcm);
+      } else if (ogg) {
+        ok = DecodeOgg(data, size, pcm);
+      }
+      if (!ok) return 0;
+      voice->samples = ToMixFormat(std::move(pcm), mixRate);
+      voice->frames = voice->samples.size() / 2;
+    }
     if (voice->frames == 0) return 0;
     std::lock_guard<std::mutex> lock(mixLock);
     sounds[size_t(sound)] = std::move(voice);
@@ -392,6 +576,19 @@ namespace harness {
 void MixAudio(int16_t* out, int frames) {
   if (out == nullptr || frames <= 0) return;
   MixFrames(out, frames);
+}
+
+void SetWholeSoundDecode(bool whole) { gfx::Harness().wholeSoundDecode = whole; }
+
+size_t SoundBytes() {
+  std::lock_guard<std::mutex> lock(mixLock);
+  size_t bytes = 0;
+  for (const auto& v : sounds) {
+    if (!v) continue;
+    bytes += v->samples.capacity() * sizeof(int16_t);
+    if (v->stream) bytes += v->stream->copy.capacity() + v->stream->window.capacity() * sizeof(int16_t);
+  }
+  return bytes;
 }
 
 int MixRate() { return mixRate; }

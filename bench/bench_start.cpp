@@ -1,0 +1,110 @@
+// Start-up: the whole program from its first line to the first pass of the title screen
+// (headless, virtual clock, so the 508 ms pause costs nothing), with the music tracks
+// decoded as they play (the game's way) beside decoding both whole at start; and what the
+// mixer costs on the audio thread when it decodes the music as it goes.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/harness.h"
+#include "platform/platform.h"
+#include "shell/assets.h"
+#include "shell/main.h"
+#include "shell/sounds.h"
+
+namespace {
+
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double ResidentMb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+const std::string& DataDir() {
+  static const std::string dir = [] {
+    char tmpl[] = "/tmp/quorvel-bench-XXXXXX";
+    return std::string(mkdtemp(tmpl) != nullptr ? tmpl : "/tmp");
+  }();
+  return dir;
+}
+
+// Main() up to its first title pass; the window is closed right after it.
+void ColdStart(benchmark::State& state, bool wholeMusic) {
+  double cpu = 0, soundMb = 0, residentMb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    harness::Reset();
+    harness::Configure({});
+    harness::SetDataDirectory(DataDir());
+    harness::SetWholeSoundDecode(wholeMusic);
+    double cpuAtStart = 0;
+    harness::OnPresent([&](int64_t pass) {
+      if (pass != 1) return;
+      cpu += ProcessCpuMs() - cpuAtStart;
+      soundMb = double(harness::SoundBytes()) / (1024.0 * 1024.0);
+      residentMb = ResidentMb();
+    });
+    harness::CloseWindowAtPass(1);
+    cpuAtStart = ProcessCpuMs();
+    state.ResumeTiming();
+    Main();  // returns once the close is seen, after the first pass
+  }
+  harness::Reset();
+  state.counters["process_cpu_ms"] = cpu / double(state.iterations());
+  state.counters["sound_MB"] = soundMb;
+  state.counters["resident_MB"] = residentMb;
+}
+
+void BM_ColdStartToTitle(benchmark::State& state) { ColdStart(state, false); }
+BENCHMARK(BM_ColdStartToTitle)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The naive way beside it: both tracks decoded whole while the sounds load.
+void BM_ColdStartToTitleMusicDecodedAtStart(benchmark::State& state) { ColdStart(state, true); }
+BENCHMARK(BM_ColdStartToTitleMusicDecodedAtStart)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One device callback (1024 frames) of the title music, looping, time and again: mean
+// and worst, the worst including the loop's seam where the decoder goes back to the start.
+void MixMusic(benchmark::State& state, bool wholeMusic) {
+  harness::Reset();
+  harness::SetWholeSoundDecode(wholeMusic);
+  const AssetBlob blob = EmbeddedSound(SND_TITLE_MUSIC);
+  LoadSoundFromMemory(SND_TITLE_MUSIC, blob.data, blob.size);
+  StartSound(SND_TITLE_MUSIC, SOUND_LOOP);
+  std::vector<int16_t> out(1024 * 2);
+  double worst = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    harness::MixAudio(out.data(), 1024);
+    worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["worst_us"] = worst;
+  state.counters["sound_MB"] = double(harness::SoundBytes()) / (1024.0 * 1024.0);
+  LoadSoundFromMemory(SND_TITLE_MUSIC, nullptr, 0);
+  harness::Reset();
+}
+
+void BM_MixTitleMusicCallback(benchmark::State& state) { MixMusic(state, false); }
+// Enough callbacks to pass the loop's seam a few times.
+BENCHMARK(BM_MixTitleMusicCallback)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+void BM_MixTitleMusicCallbackDecodedAtStart(benchmark::State& state) { MixMusic(state, true); }
+BENCHMARK(BM_MixTitleMusicCallbackDecodedAtStart)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+}  // namespace
