@@ -272,6 +272,8 @@ bool InsideEmbeddedPack(const uint8_t* p, size_t n) {
   return q >= b && q - b <= size && n <= size - (q - b);
 }
 
+bool DecodeMore(Stream& s);
+
 std::unique_ptr<Stream> OpenStream(const uint8_t* data, size_t size, int to) {
   auto s = std::make_unique<Stream>();
   if (!InsideEmbeddedPack(data, size)) {
@@ -289,6 +291,8 @@ std::unique_ptr<Stream> OpenStream(const uint8_t* data, size_t size, int to) {
   s->channels = info->channels;
   s->to = to;
   s->total = uint64_t(total);
+  // The decoder sets itself up on its first packet; do that here, not on the audio thread.
+  if (!DecodeMore(*s)) return nullptr;
   return s;
 }
 
@@ -336,27 +340,39 @@ int Render(Stream& s, uint64_t from, int count, int16_t* out) {
   if (from != s.nextOut) Reposition(s, from);
   const uint64_t last = s.total - 1;
   int made = 0;
+  if (s.rate == s.to) {
+    // Output frame i is source frame i: copy whole runs.
+    while (made < count) {
+      const uint64_t a = from + uint64_t(made);
+      if (a > last) break;
+      while (s.Decoded() <= a && s.dry == UINT64_MAX) {
+        if (!DecodeMore(s)) s.dry = s.Decoded();
+      }
+      if (a >= s.Decoded()) break;
+      s.head += size_t(a - s.first);
+      s.first = a;
+      const size_t run = size_t(std::min<uint64_t>(uint64_t(count - made), std::min(s.Decoded(), last + 1) - a));
+      std::memcpy(out + made * 2, s.window.data() + s.head * 2, run * 4);
+      made += int(run);
+    }
+    s.nextOut = from + uint64_t(made);
+    return made;
+  }
   for (; made < count; ++made) {
     const uint64_t exact = (from + uint64_t(made)) * uint64_t(s.rate);
     const uint64_t a = std::min(exact / uint64_t(s.to), last);
-    // Equal rates take frame a alone; otherwise the frame after it too.
-    uint64_t b = s.rate == s.to ? a : std::min(a + 1, last);
+    uint64_t b = std::min(a + 1, last);
     while (s.Decoded() <= b && s.dry == UINT64_MAX) {
       if (!DecodeMore(s)) s.dry = s.Decoded();
     }
     if (a >= s.Decoded()) break;
     if (b >= s.Decoded()) b = a;
     const int16_t* pa = s.window.data() + (s.head + size_t(a - s.first)) * 2;
-    if (s.rate == s.to) {
-      out[made * 2] = pa[0];
-      out[made * 2 + 1] = pa[1];
-    } else {
-      const int16_t* pb = s.window.data() + (s.head + size_t(b - s.first)) * 2;
-      const int64_t frac = int64_t(exact % uint64_t(s.to));
-      for (int c = 0; c < 2; ++c) {
-        const int64_t sa = pa[c], sb = pb[c];
-        out[made * 2 + c] = int16_t(sa + (sb - sa) * frac / s.to);
-      }
+    const int16_t* pb = s.window.data() + (s.head + size_t(b - s.first)) * 2;
+    const int64_t frac = int64_t(exact % uint64_t(s.to));
+    for (int c = 0; c < 2; ++c) {
+      const int64_t sa = pa[c], sb = pb[c];
+      out[made * 2 + c] = int16_t(sa + (sb - sa) * frac / s.to);
     }
     // Frames before a are never needed again on this run through the track.
     const uint64_t spent = a - s.first;
