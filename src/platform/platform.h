@@ -79,6 +79,7 @@ int LoadSoundFromMemory(int sound, const uint8_t* data, size_t size);
 void StartSound(int sound, int flags = 0);
 void HaltSound(int sound);     // stop and rewind
 void SuspendSound(int sound);  // stop, keep the position
+void ResumeSound(int sound);   // go on from where SuspendSound stopped a playing sound
 void SetSoundVolume(int sound, int volume);  // 0..100 -> 20 log10(v/100) dB
 int SoundLoaded(int sound);
 

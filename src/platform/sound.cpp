@@ -34,6 +34,7 @@ struct Voice {
   size_t position = 0;  // next frame to play
   bool playing = false;
   bool looping = false;
+  bool suspended = false;  // stopped by SuspendSound while playing: ResumeSound goes on
   int volume = 100;
 };
 
@@ -557,6 +558,7 @@ void StartSound(int sound, int flags) {
   v->position = 0;
   v->playing = true;
   v->looping = (flags & SOUND_LOOP) != 0;
+  v->suspended = false;
 }
 
 void HaltSound(int sound) {
@@ -565,13 +567,23 @@ void HaltSound(int sound) {
   if (v == nullptr) return;
   v->playing = false;
   v->position = 0;
+  v->suspended = false;
 }
 
 void SuspendSound(int sound) {
   std::lock_guard<std::mutex> lock(mixLock);
   Voice* v = Find(sound);
   if (v == nullptr) return;
+  if (v->playing) v->suspended = true;
   v->playing = false;
+}
+
+void ResumeSound(int sound) {
+  std::lock_guard<std::mutex> lock(mixLock);
+  Voice* v = Find(sound);
+  if (v == nullptr || !v->suspended) return;
+  v->suspended = false;
+  v->playing = true;
 }
 
 void SetSoundVolume(int sound, int volume) {

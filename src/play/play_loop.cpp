@@ -56,15 +56,28 @@ void TickMachineHum() {
   }
 }
 
+namespace {
+
+// Only what a paused pass suspended while it played goes on: music that had ended, or was
+// halted by M, stays silent.
+void ResumePausedSounds() {
+  if (g.soundOn != 1) return;
+  if (SoundLoaded(SND_GAME_MUSIC)) ResumeSound(SND_GAME_MUSIC);
+  if (SoundLoaded(SND_MACHINE_HUM)) ResumeSound(SND_MACHINE_HUM);
+}
+
+}  // namespace
+
 void HandlePauseKey() {
   PollKeyboard();
   if (IsKeyDown(KEY_P) || IsKeyDown(KEY_PAUSE)) {
     SleepMs(301);
     g.paused = g.paused == 0 ? 1 : 0;
+    if (g.paused == 0) ResumePausedSounds();
   }
 }
 
-// Nothing resumes these: the music stays silent for the rest of the game.
+// Suspended, not halted: the first unpaused pass lets them go on from where they stopped.
 void SuspendPausedSounds() {
   if (SoundLoaded(SND_GAME_MUSIC)) SuspendSound(SND_GAME_MUSIC);
   if (SoundLoaded(SND_MACHINE_HUM)) SuspendSound(SND_MACHINE_HUM);

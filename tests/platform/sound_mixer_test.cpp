@@ -106,6 +106,52 @@ TEST_F(Mixer, HaltAndSuspendStopAtOnce) {
   EXPECT_EQ(RampFrames(5), std::vector<int>(5, 0));
 }
 
+// Resume goes on from where a suspend stopped a playing sound, loop and all, however
+// often it was suspended meanwhile; it starts nothing that was not playing then.
+TEST_F(Mixer, ResumeGoesOnWhereSuspendStopped) {
+  StartSound(1);
+  RampFrames(300);
+  SuspendSound(1);
+  SuspendSound(1);  // a second suspend of the stopped sound keeps it resumable
+  EXPECT_EQ(RampFrames(20), std::vector<int>(20, 0));
+  ResumeSound(1);
+  EXPECT_EQ(RampFrames(5), Count(301, 5));
+  ResumeSound(1);  // already playing: no restart, no skip
+  EXPECT_EQ(RampFrames(5), Count(306, 5));
+  HaltSound(1);
+
+  StartSound(2, SOUND_LOOP);
+  RampFrames(kLength - 2);
+  SuspendSound(2);
+  ResumeSound(2);
+  EXPECT_EQ(RampFrames(4), (std::vector<int>{kLength - 1, kLength, 1, 2}));
+  HaltSound(2);
+
+  struct Case {
+    const char* what;
+    void (*before)();
+  };
+  const Case cases[] = {
+      {"never started", [] {}},
+      {"ended on its own", [] { StartSound(1); RampFrames(kLength + 5); SuspendSound(1); }},
+      {"halted after the suspend", [] { StartSound(1); RampFrames(10); SuspendSound(1); HaltSound(1); }},
+      {"halted, then suspended", [] { StartSound(1); RampFrames(10); HaltSound(1); SuspendSound(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    ResumeSound(1);
+    EXPECT_EQ(RampFrames(5), std::vector<int>(5, 0));
+  }
+  // Started again after a suspend, it plays from its start and a resume changes nothing.
+  StartSound(1);
+  RampFrames(10);
+  SuspendSound(1);
+  StartSound(1);
+  ResumeSound(1);
+  EXPECT_EQ(RampFrames(3), Count(1, 3));
+}
+
 TEST_F(Mixer, SoundsFromOneClipPlayIndependently) {
   StartSound(1);
   RampFrames(100);

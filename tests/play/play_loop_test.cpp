@@ -77,10 +77,20 @@ TEST_F(PlayLoop, TheRoadOfOneKeyPress) {
   }
 }
 
-TEST_F(PlayLoop, APauseSilencesTheGameMusicForGood) {
+// The game music as a ramp: each mixed frame tells which frame of the music played.
+void LoadRampMusic(int frames) {
+  std::vector<int32_t> ramp;
+  for (int i = 0; i < frames; ++i) ramp.push_back(i + 1), ramp.push_back(i + 1);
+  const wav::Bytes clip = wav::Clip16(2, harness::MixRate(), ramp);
+  ASSERT_EQ(LoadSoundFromMemory(SND_GAME_MUSIC, clip.data(), clip.size()), 1);
+}
+
+// A pause holds the game music where it is and the first unpaused pass lets it go on from
+// there; M still halts it, and sound switched on again does not bring it back.
+TEST_F(PlayLoop, APauseHoldsTheGameMusicAndLetsItGoOn) {
   SoundProbe probe;
-  probe.Load(SND_GAME_MUSIC, 100);
   probe.Load(SND_TITLE_MUSIC, 10000);
+  LoadRampMusic(1000);
   StartSound(SND_TITLE_MUSIC);
   HoldAt(KEY_P, 3);
   // While paused neither Esc nor M acts.
@@ -92,14 +102,17 @@ TEST_F(PlayLoop, APauseSilencesTheGameMusicForGood) {
   harness::CloseWindowAtPass(30);
   std::map<int64_t, int> level, frames;
   EXPECT_EQ(Run([&](int64_t pass) {
-              level[pass] = SoundProbe::Level();
+              level[pass] = SoundProbe::Level();  // one frame of output a pass
               frames[pass] = g.frameCounter;
             }),
             SCREEN_EXIT);
   EXPECT_EQ(level[1], 10000);  // the title music stops on the first unpaused pass
-  EXPECT_EQ(level[2], 100);    // and the game music starts there
-  EXPECT_EQ(level[3], 100);
-  for (int64_t pass = 4; pass <= 30; ++pass) EXPECT_EQ(level[pass], 0) << pass;
+  EXPECT_EQ(level[2], 1);      // and the game music starts there
+  EXPECT_EQ(level[3], 2);
+  for (int64_t pass = 4; pass <= 6; ++pass) EXPECT_EQ(level[pass], 0) << pass;
+  // Pass 6 unpauses: the music goes on from its third frame, not from its start.
+  for (int64_t pass = 7; pass <= 10; ++pass) EXPECT_EQ(level[pass], int(pass) - 4) << pass;
+  for (int64_t pass = 11; pass <= 30; ++pass) EXPECT_EQ(level[pass], 0) << pass;
   // Passes 3 (paused at its pause key) to 5 advance nothing; pass 6 unpauses and runs on.
   EXPECT_EQ(frames[4], 2);
   EXPECT_EQ(frames[6], 2);
@@ -107,6 +120,43 @@ TEST_F(PlayLoop, APauseSilencesTheGameMusicForGood) {
   EXPECT_EQ(g.soundOn, 1);
   EXPECT_EQ(g.gameMusicStarted, 1);
   EXPECT_EQ(harness::SleepLog(), (std::vector<int>{301, 301, 301, 301}));
+}
+
+// Only what the pause cut off goes on: music that had ended, or that M halted before the
+// pause, stays silent after it.
+TEST_F(PlayLoop, APauseBringsBackNothingThatWasNotPlaying) {
+  for (bool halted : {false, true}) {
+    SCOPED_TRACE(halted ? "halted by M" : "ended");
+    TearDown();
+    SetUp();
+    LoadRampMusic(halted ? 1000 : 3);
+    if (halted) {
+      HoldAt(KEY_M, 4);   // off
+      HoldAt(KEY_M, 6);   // on: the music, once started, is not started again
+    }
+    HoldAt(KEY_P, 8);
+    HoldAt(KEY_P, 10);
+    harness::CloseWindowAtPass(16);
+    std::map<int64_t, int> level;
+    EXPECT_EQ(Run([&](int64_t pass) { level[pass] = SoundProbe::Level(); }), SCREEN_EXIT);
+    EXPECT_EQ(level[2], 1);
+    for (int64_t pass = 8; pass <= 16; ++pass) EXPECT_EQ(level[pass], 0) << pass;
+    EXPECT_EQ(g.paused, 0);
+  }
+
+  // With sound switched off nothing goes on, whatever was cut off.
+  for (int8_t soundOn : {0, 1}) {
+    SCOPED_TRACE(soundOn);
+    StartSound(SND_GAME_MUSIC);
+    SoundProbe::Level();
+    SuspendSound(SND_GAME_MUSIC);
+    g.paused = 1;
+    g.soundOn = soundOn;
+    play_test::Keys({KEY_P});
+    HandlePauseKey();
+    EXPECT_EQ(g.paused, 0);
+    EXPECT_EQ(SoundProbe::Level(), soundOn == 1 ? 2 : 0);
+  }
 }
 
 TEST_F(PlayLoop, MusicOfAGameBegunSilentStartsWhenSoundIsSwitchedOn) {
@@ -153,6 +203,23 @@ TEST_F(PlayLoop, PausedHumIsStartedAndCutOff) {
   EXPECT_EQ(level[10], 0);
   EXPECT_EQ(level[11], 1000);
   EXPECT_EQ(level[12], 1000);
+
+  // A hum that a pause cut off goes on once the game is unpaused.
+  TearDown();
+  SetUp();
+  probe.Load(SND_MACHINE_HUM, 1000);
+  g.currentRoom = 162;
+  g.roomJustEntered = 1;
+  HoldAt(KEY_P, 12);
+  HoldAt(KEY_P, 15);
+  harness::CloseWindowAtPass(18);
+  level.clear();
+  EXPECT_EQ(Run([&](int64_t pass) { level[pass] = SoundProbe::Level(); }), SCREEN_EXIT);
+  EXPECT_EQ(level[12], 1000);
+  for (int64_t pass = 13; pass <= 15; ++pass) EXPECT_EQ(level[pass], 0) << pass;
+  EXPECT_EQ(level[16], 1000);
+  EXPECT_EQ(level[18], 1000);
+  EXPECT_EQ(g.paused, 0);
 }
 
 TEST_F(PlayLoop, CaptionShowsBothPercentages) {
