@@ -174,6 +174,22 @@ void TestHotspotProximity() {
   else if (!anyNear) g.shurikenHudVisible = 1;
 }
 
+void ClearNearFlags() {
+  for (const ProximityKind& k : PROXIMITY) g.*k.nearFlag = 0;
+  g.stashOpen = 0;
+}
+
+void RestPopups() {
+  for (const FadeKind& k : FADES) g.*k.alpha = 0;
+  g.popupSize = 53.0f;
+  g.doorPopupSize = 53.0f;
+  g.lockedPopupSize = 53.0f;
+  g.itemPopupSize = 53.0f;
+  g.popupShrinking = 0;
+  g.lockedPopupShrinking = 0;
+  g.itemPopupShrinking = 0;
+}
+
 void UpdatePopupFades() {
   for (const FadeKind& k : FADES) {
     uint8_t& alpha = g.*k.alpha;
@@ -236,8 +252,8 @@ void BlinkPopupLabels() {
 }
 
 // Each action pauses 111 ms on its own, so a held Enter can take two things in one pass.
-// The room is the one at the time of the action: after an exit or a door earlier in the
-// pass it is the new one, while the near flags are still those of the room left.
+// After an exit or a door earlier in the pass the room is the new one and every near flag
+// is 0, so nothing more is taken until the next pass has tested the new room.
 void RunEnterActions() {
   UseStash();
   UseMedkit();

@@ -11,6 +11,11 @@ void UpdateDoorPopupPulses();
 void TestHotspotProximity();
 void RunEnterActions();    // the doors and gates run inside it
 void BlinkPopupLabels();
+// Every near flag and the opened stash back to 0: at a new game and at every room change,
+// so nothing is taken in a room with the flags of another.
+void ClearNearFlags();
+// Every pop-up faded out and every pulse at its smallest size, growing: a new game's.
+void RestPopups();
 
 // The Enter actions around the doors and gates, in their order.
 void UseStash();

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "play/hotspots.h"
 #include "play/play_sound.h"
 #include "shell/sounds.h"
 
@@ -18,9 +19,12 @@ bool OneOf(int32_t room, std::initializer_list<int32_t> rooms) {
 
 bool EnterHeld() { return IsKeyDown(KEY_ENTER) != 0; }
 
+// Every room change ends in one of the arrivals. The near flags belong to the room left:
+// they are computed afresh in the new one, so the rest of this pass takes nothing there.
 void StartArrival() {
   g.framesInRoom = 0;
   g.arrowAlpha = 255;
+  ClearNearFlags();
 }
 
 void DoorPassage() {

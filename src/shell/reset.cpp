@@ -1,5 +1,6 @@
 #include "shell/reset.h"
 
+#include "play/hotspots.h"
 #include "rooms/rooms.h"
 #include "shell/sounds.h"
 #include "shell/state.h"
@@ -83,10 +84,9 @@ void SetFixedValues() {
   g.orbPuzzleBLit = 3;
   g.room7PointsNeeded = 2000;
   g.room7DigitsY = 350;
-  g.popupSize = 53.0f;
-  g.doorPopupSize = 53.0f;
-  g.lockedPopupSize = 53.0f;
-  g.itemPopupSize = 53.0f;
+  // Nothing of the last game's hotspots: no flag left standing, no pop-up half faded.
+  ClearNearFlags();
+  RestPopups();
   // Status panel.
   g.heartTick = 0;
   g.heartAlive = 1;

@@ -188,7 +188,7 @@ struct GameState {
   int32_t guardKnifeY{};
   int8_t knifeLaunchSounded{};
   int32_t lastHitSoundFrame{};
-  // Hotspot proximity. Lifetime: frame for the kinds tested in every room; the kinds tested only in certain rooms (quest floppy, hidden key, key, quest points 1 to 6) keep their last value elsewhere and are carried
+  // Hotspot proximity. Lifetime: frame for the kinds tested in every room; the kinds tested only in certain rooms (quest floppy, hidden key, key, quest points 1 to 6) keep their last value elsewhere in the same room visit; all are 0 at a new game and after every room change
   int8_t nearStash{};
   int8_t nearMedkit{};
   int8_t nearFloppy{};
@@ -207,7 +207,7 @@ struct GameState {
   int8_t nearQuestPoint4{};
   int8_t nearQuestPoint5{};
   int8_t nearQuestPoint6{};
-  // Pop-up fades. Lifetime: carried (each fades by 2 a frame toward its target)
+  // Pop-up fades. Lifetime: new game, 0 (each fades by 2 a frame toward its target)
   uint8_t stashPopupAlpha{};
   uint8_t medkitPopupAlpha{};
   uint8_t floppyPopupAlpha{};
@@ -244,7 +244,7 @@ struct GameState {
   uint8_t questPoint4LabelAlpha{};
   uint8_t questPoint5LabelAlpha{};
   uint8_t questPoint6LabelAlpha{};
-  // Pop-up motion and label blink. Lifetime: the four sizes at new game; the rest carried
+  // Pop-up motion and label blink. Lifetime: the four sizes and three directions at new game; the rest carried
   float popupSize{};
   float doorPopupSize{};
   float lockedPopupSize{};
@@ -263,7 +263,7 @@ struct GameState {
   uint8_t digitColourR{};
   uint8_t digitColourG{};
   uint8_t digitColourB{};
-  // Quest state. Lifetime: new game, except stashOpen: carried (cleared in any frame away from a stash), and room7PointsMissing, room7PointsText, room7DigitsX: frame
+  // Quest state. Lifetime: new game, except stashOpen: also cleared in any frame away from a stash and at every room change, and room7PointsMissing, room7PointsText, room7DigitsX: frame
   int8_t stashOpen{};
   int8_t key22{};
   int8_t key59{};

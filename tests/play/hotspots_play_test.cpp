@@ -55,4 +55,34 @@ TEST_F(HotspotPlay, StandingAtAMedkitFadesItsPopupInAndEnterTakesIt) {
   EXPECT_EQ(hud[kEnterPass + 2], 1);
 }
 
+// A game abandoned while the player stands at a quest floppy leaves nothing behind: the
+// next game shows its shuriken counter on every pass, and starts with no pop-up faded in.
+TEST_F(HotspotPlay, AGameAbandonedAtAQuestFloppyLeavesNoFlagToTheNext) {
+  ASSERT_EQ(g.roomQuestFloppyOn[7], 1);
+  g.roomGuardOn[7] = 0;
+  g.currentRoom = 7;
+  g.roomJustEntered = 1;
+  g.playerX = g.roomQuestFloppyX[7] - 90 - 50;
+  harness::HoldKey(KEY_ESCAPE, 30, 31);
+  int8_t nearBeforeEsc = 0;
+  harness::OnPresent([&](int64_t pass) {
+    if (pass == 30) nearBeforeEsc = g.nearQuestFloppy;
+  });
+  EXPECT_EQ(RunPlayLoop(), SCREEN_TITLE);
+  EXPECT_EQ(nearBeforeEsc, 1);
+  EXPECT_EQ(int(g.questFloppyPopupAlpha), 0);
+
+  // The next game, in room 2.
+  harness::CloseWindowAtPass(40);
+  std::vector<int> hud, fade;
+  harness::OnPresent([&](int64_t) {
+    hud.push_back(g.shurikenHudVisible);
+    fade.push_back(g.questFloppyPopupAlpha);
+  });
+  EXPECT_EQ(RunPlayLoop(), SCREEN_EXIT);
+  EXPECT_EQ(hud, std::vector<int>(hud.size(), 1));
+  EXPECT_EQ(fade, std::vector<int>(fade.size(), 0));
+  EXPECT_EQ(hud.size(), 10u);
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 // Edges, arrivals, doors, gates and the time count, step by step.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "play/play_fixture.h"
+#include "play/hotspots.h"
 #include "play/room_changes.h"
+#include "play/set_pieces.h"
 #include "shell/sounds.h"
 
 namespace {
@@ -268,6 +271,84 @@ TEST_F(RoomChanges, TimeRunsOneUnitEvery301PassesOr81InTurbo) {
     for (int i = 0; i < c.passes; ++i) CountDownTime();
     EXPECT_EQ(500 - g.timeLeft, c.unitsTaken);
   }
+}
+
+int8_t* const kNearFlags[] = {
+    &g.nearStash, &g.nearMedkit, &g.nearFloppy, &g.nearShurikenPack, &g.nearDoor, &g.nearGate,
+    &g.nearQuestFloppy, &g.nearSpecialBonus, &g.nearItem, &g.nearHiddenKey, &g.nearShield,
+    &g.nearKey, &g.nearQuestPoint1, &g.nearQuestPoint2, &g.nearQuestPoint3, &g.nearQuestPoint4,
+    &g.nearQuestPoint5, &g.nearQuestPoint6, &g.stashOpen};
+
+// Every way out of a room leaves the new room with no near flag (and no opened stash) of
+// the room left; the next pass computes them afresh there.
+TEST_F(RoomChanges, EveryRoomChangeClearsTheNearFlags) {
+  struct ChangeCase {
+    const char* what;
+    int32_t room;
+    void (*change)();
+    int32_t roomAfter;
+  };
+  const ChangeCase cases[] = {
+      {"left edge", 40, [] { g.playerX = -81; ApplyWallsAndExits(); }, 41},
+      {"right edge", 40, [] { g.playerX = 1021; ApplyWallsAndExits(); }, 39},
+      {"door", 30, [] { g.roomDoorTarget[30] = 31; Keys({KEY_ENTER}); UseDoorsAndGates(); }, 31},
+      {"gate", 61, [] { g.roomGateTarget[61] = 103; Keys({KEY_ENTER}); UseDoorsAndGates(); }, 103},
+      {"ride from room 140",
+       140,
+       [] {
+         g.roomDoorTarget[140] = 141;
+         g.heliRightFlying = 1;
+         g.heliRightY = 121;
+         g.heliRightX = 900;
+         RunSetPieces();
+       },
+       141},
+      {"flight from room 143",
+       143,
+       [] {
+         g.heliLeftPhase = 1;
+         g.heliLeftBoarded = 1;
+         g.heliLeftY = 121;
+         g.heliLeftX = -446;
+         RunSetPieces();
+       },
+       163},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    g.currentRoom = c.room;
+    for (int8_t* f : kNearFlags) *f = 1;
+    g.nearDoor = c.room == 30 ? 1 : 0;  // a door and a gate together would take two passages
+    c.change();
+    EXPECT_EQ(g.currentRoom, c.roomAfter);
+    EXPECT_EQ(g.roomJustEntered, 1);
+    for (size_t i = 0; i < std::size(kNearFlags); ++i) EXPECT_EQ(*kNearFlags[i], 0) << i;
+  }
+}
+
+// Enter held on the pass that crosses an edge takes nothing in the new room: room 41's item
+// at x 150 stays to be taken there, room 40's stays, and the orb tally does not move.
+TEST_F(RoomChanges, AThingIsTakenOnlyInTheRoomWhereItLies) {
+  g.currentRoom = 41;
+  g.leftRoom = 40;
+  g.roomItemOn[41] = 1;
+  g.roomItemX[41] = 150;
+  g.roomItemOn[40] = 1;
+  g.roomItemX[40] = 600;
+  g.orbPuzzleALit = 5;
+  g.nearItem = 1;  // the player stands at room 41's item
+  g.playerX = -81;
+  Keys({KEY_ENTER});
+  ApplyWallsAndExits();
+  RunEnterActions();
+  EXPECT_EQ(g.currentRoom, 40);
+  EXPECT_EQ(g.orbPuzzleALit, 5);
+  EXPECT_EQ(g.roomItemOn[40], 1);
+  EXPECT_EQ(g.roomItemOn[41], 1);
+  EXPECT_EQ(g.playerScore, 0);
+  EXPECT_TRUE(harness::SleepLog().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "platform/harness.h"
 #include "shell/reset.h"
@@ -122,6 +123,39 @@ TEST_F(NewGame, StartsEnteredInRoomTwo) {
   EXPECT_EQ(g.arrowAlpha, 255);
   EXPECT_EQ(g.orbPuzzleALit, 3);
   EXPECT_EQ(g.gameOverFigureSprite, 6002);
+}
+
+// A new game carries nothing of the last one's hotspots: no near flag, no opened stash,
+// no pop-up part faded, every pulse at its smallest size and growing. The angles and the
+// label blink go on.
+TEST_F(NewGame, LeavesNoHotspotOfTheLastGame) {
+  BuildWorld();
+  int8_t* const flags[] = {
+      &g.nearStash, &g.nearMedkit, &g.nearFloppy, &g.nearShurikenPack, &g.nearDoor, &g.nearGate,
+      &g.nearQuestFloppy, &g.nearSpecialBonus, &g.nearItem, &g.nearHiddenKey, &g.nearShield,
+      &g.nearKey, &g.nearQuestPoint1, &g.nearQuestPoint2, &g.nearQuestPoint3,
+      &g.nearQuestPoint4, &g.nearQuestPoint5, &g.nearQuestPoint6, &g.stashOpen,
+      &g.popupShrinking, &g.lockedPopupShrinking, &g.itemPopupShrinking};
+  uint8_t* const fades[] = {
+      &g.stashPopupAlpha, &g.medkitPopupAlpha, &g.floppyPopupAlpha, &g.shurikenPackPopupAlpha,
+      &g.doorPopupAlpha, &g.gatePopupAlpha, &g.questFloppyPopupAlpha,
+      &g.specialBonusPopupAlpha, &g.itemPopupAlpha, &g.hiddenKeyPopupAlpha,
+      &g.shieldPopupAlpha, &g.keyPopupAlpha, &g.questPoint1PopupAlpha,
+      &g.questPoint2PopupAlpha, &g.questPoint3PopupAlpha, &g.questPoint4PopupAlpha,
+      &g.questPoint5PopupAlpha, &g.questPoint6PopupAlpha};
+  for (int8_t* f : flags) *f = 1;
+  for (uint8_t* f : fades) *f = 128;
+  g.popupSize = g.doorPopupSize = g.lockedPopupSize = g.itemPopupSize = 90.0f;
+  g.haloAngle = 33;
+  g.labelBlinkPhase = 2;
+  ResetGame();
+  for (size_t i = 0; i < std::size(flags); ++i) EXPECT_EQ(*flags[i], 0) << "flag " << i;
+  for (size_t i = 0; i < std::size(fades); ++i) EXPECT_EQ(*fades[i], 0) << "fade " << i;
+  for (float size : {g.popupSize, g.doorPopupSize, g.lockedPopupSize, g.itemPopupSize})
+    EXPECT_FLOAT_EQ(size, 53.0f);
+  EXPECT_EQ(g.shurikenHudVisible, 1);
+  EXPECT_EQ(g.haloAngle, 33);
+  EXPECT_EQ(g.labelBlinkPhase, 2);
 }
 
 }  // namespace
