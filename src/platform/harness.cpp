@@ -70,6 +70,8 @@ void Reset() {
   gfx::ResetSpriteSettings();
 }
 
+void SetDrawPixels(bool on) { gfx::Harness().options.drawPixels = on; }
+
 int64_t PassCount() { return gfx::Harness().passes; }
 
 void HoldKey(int scanCode, int64_t fromPass, int64_t toPass) {

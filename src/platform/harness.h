@@ -14,10 +14,14 @@ struct Options {
   bool headless = true;      // SDL dummy drivers: no window is shown, no audio device
   bool virtualClock = true;  // SleepMs and PresentFrame advance a virtual clock, never wait
   uint64_t seed = 1;         // random generator seed
+  bool drawPixels = true;    // false: clears and blits change no pixel (long headless runs);
+                             // sizes, angles and collision tests work as ever
 };
 
 void Configure(const Options& options);
 void Reset();
+// Switches Options::drawPixels while running, e.g. for the one pass a test looks at.
+void SetDrawPixels(bool on);
 
 // Pass counting: a pass is counted by each PresentFrame.
 int64_t PassCount();

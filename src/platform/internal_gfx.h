@@ -36,6 +36,7 @@ struct HarnessState {
 HarnessState& Harness();
 inline bool Headless() { return Harness().configured && Harness().options.headless; }
 inline bool VirtualClock() { return Harness().configured && Harness().options.virtualClock; }
+inline bool SkipPixels() { return Harness().configured && !Harness().options.drawPixels; }
 
 // ---- window and screen (window.cpp) ----------------------------------------
 SDL_Window* Window();           // null when headless or no window

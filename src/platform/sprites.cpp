@@ -546,6 +546,7 @@ void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
   }
   intensity = std::clamp(intensity, 0, 255);
   if (op != Op::Copy && intensity == 0) return;
+  if (gfx::SkipPixels()) return;
   std::shared_ptr<const Pixels> pic = PixelsOf(*s);
   if (!pic) return;
   DrawParams p;

@@ -283,7 +283,7 @@ int OpenScreenInWindow(intptr_t handle, int, int, int, int, int, int, int) {
 }
 
 void ClearBackBuffer(int32_t rgb) {
-  if (!w.screenOpen) return;
+  if (!w.screenOpen || gfx::SkipPixels()) return;
   const uint32_t c = uint32_t(rgb) & 0xFFFFFFu;
   std::fill(w.backBuffer.begin(), w.backBuffer.end(), c);
 }

@@ -1,0 +1,77 @@
+// A won game's keys played back: the game must pass through the same states, pass for pass,
+// to the same final score. Any change of behaviour shows here first.
+//
+// When a change of behaviour is meant, make the files again (from the build folder):
+//   ./quorvel-autopilot --seed 5 --record ../../tests/autopilot/replay/seed-5
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/harness.h"
+#include "tools/autopilot/autopilot.h"
+
+namespace {
+
+constexpr uint64_t kSeed = 5;
+const std::string kFiles = std::string(QUORVEL_REPLAY_DIR) + "/seed-5";
+
+TEST(Replay, WonGameReplaysPassForPass) {
+  std::vector<autopilot::KeyRun> keys;
+  std::vector<std::pair<int64_t, uint64_t>> want;
+  int wantScore = 0;
+  int64_t wantPasses = 0;
+  ASSERT_TRUE(autopilot::ReadKeyScript(kFiles + ".keys", &keys));
+  ASSERT_TRUE(autopilot::ReadHashes(kFiles + ".hashes", &want, &wantScore, &wantPasses));
+  ASSERT_FALSE(keys.empty());
+  ASSERT_FALSE(want.empty());
+
+  char tmpl[] = "/tmp/quorvel-replay-test-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  harness::SetDataDirectory(tmpl);
+  autopilot::Options o;
+  o.seed = kSeed;
+  o.replay = &keys;
+  const autopilot::Report r = autopilot::Run(o);
+  harness::SetDataDirectory("");
+  std::filesystem::remove_all(tmpl);
+
+  // The first pass whose state differs tells where behaviour changed.
+  for (size_t i = 0; i < want.size(); ++i) {
+    ASSERT_LT(i, r.hashes.size()) << "the replay ended before pass " << want[i].first;
+    ASSERT_EQ(r.hashes[i].first, want[i].first);
+    ASSERT_EQ(r.hashes[i].second, want[i].second)
+        << "the state first differs by pass " << want[i].first << " (the hashes before agree)";
+  }
+  EXPECT_EQ(r.hashes.size(), want.size());
+  EXPECT_EQ(r.score, wantScore);
+  EXPECT_EQ(r.passes, wantPasses);
+  EXPECT_TRUE(r.endingSeen);
+  EXPECT_TRUE(r.completed);
+  EXPECT_TRUE(r.initialsEntered);
+}
+
+// The autopilot runs without drawing any pixel; the game must not notice.
+TEST(Replay, DrawingPixelsChangesNoState) {
+  std::vector<autopilot::KeyRun> keys;
+  ASSERT_TRUE(autopilot::ReadKeyScript(kFiles + ".keys", &keys));
+  std::vector<std::pair<int64_t, uint64_t>> hashes[2];
+  for (int draw = 0; draw <= 1; ++draw) {
+    autopilot::Options o;
+    o.seed = kSeed;
+    o.replay = &keys;
+    o.drawPixels = draw == 1;
+    o.passLimit = 900;
+    o.hashEvery = 50;
+    hashes[draw] = autopilot::Run(o).hashes;
+  }
+  ASSERT_EQ(hashes[0].size(), hashes[1].size());
+  EXPECT_GE(hashes[0].size(), size_t(17));
+  for (size_t i = 0; i < hashes[0].size(); ++i)
+    ASSERT_EQ(hashes[0][i], hashes[1][i]) << "by pass " << hashes[0][i].first;
+}
+
+}  // namespace

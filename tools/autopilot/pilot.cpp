@@ -1,0 +1,822 @@
+// The autopilot's player. Each pass it reads the global state, picks the next step of the
+// quest (or a pick-up on the way, or a first-aid kit when energy runs low), finds its way
+// over the room graph with the locks as the game applies them, and answers with the keys to
+// hold. Guards are fought with shurikens and fists, knives are ducked under, the skull ring
+// and the token game are played by their rules.
+#include "tools/autopilot/pilot.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <queue>
+
+#include "platform/platform.h"
+#include "rooms/room_table.h"
+#include "shell/sprites.h"
+#include "shell/state.h"
+
+namespace autopilot {
+
+namespace {
+
+constexpr int kPlayerShape = SPR_PLAYER_RUN_LEFT_FIRST;
+constexpr int kGuardShape = SPR_GUARD_BLUE_FIRST;
+constexpr int kPlayerW = 142;  // the proximity box, sprite 182
+
+int Abs(int v) { return v < 0 ? -v : v; }
+
+bool Riding() { return g.heliRightFlying != 0 || g.heliLeftBoarded != 0; }
+
+bool Free() { return g.playerAction <= ST_RUN_RIGHT; }
+
+bool Ducking() {
+  return g.playerAction == ST_SEARCH_LEFT || g.playerAction == ST_SEARCH_RIGHT ||
+         g.playerAction == ST_LOW_PUNCH_LEFT || g.playerAction == ST_LOW_PUNCH_RIGHT;
+}
+
+// Where the player may stand in a room without walking out of it.
+int StandLo(int room) { return rooms::ROOM_SCENES[room].left == 0 ? -13 : -75; }
+int StandHi(int room) { return rooms::ROOM_SCENES[room].right == 0 ? 870 : 1012; }
+int Clamp(int room, int x) { return std::clamp(x, StandLo(room), StandHi(room)); }
+
+// The player x that puts the proximity box in the middle of a hotspot box of width w at bx.
+int Facing(int room, int bx, int w) { return Clamp(room, bx + w / 2 - kPlayerW / 2); }
+
+// ---- arrivals, as the game places the player (room being left) -------------------------
+
+int ArriveFromLeftEdge(int leaving) {
+  switch (leaving) {
+    case 8: return 322;
+    case 9: return 151;
+    case 20: case 22: case 36: case 37: return 660;
+    case 21: case 23: case 25: case 27: case 38: case 162: return 200;
+    case 44: return 740;
+    case 45: case 142: case 161: return 800;
+    case 46: case 76: return 220;
+    case 52: return 320;
+    case 53: return 450;
+    case 59: return 350;
+    case 60: return 520;
+    case 62: return 700;
+    case 67: case 115: case 132: return 400;
+    case 69: return 265;
+    case 81: return 300;
+    case 82: return 380;
+    case 121: return 701;
+    case 122: return 211;
+    case 130: case 131: return 250;
+    case 141: return 308;
+    case 148: return 350;
+    case 160: return 10;
+    case 164: return 0;
+    default: return -80;
+  }
+}
+
+int ArriveFromRightEdge(int leaving) {
+  switch (leaving) {
+    case 99: return 300;
+    case 129: return 390;
+    case 152: return 590;
+    default: return 990;
+  }
+}
+
+int ArriveThroughDoor(int leaving, int x) {
+  switch (leaving) {
+    case 1: return 0;
+    case 68: return 20;
+    case 75: case 78: case 83: case 111: case 153: return 16;
+    case 4: case 5: case 15: case 16: case 19: case 24: case 26: case 30: case 31: case 32:
+    case 35: case 39: case 42: case 43: case 47: case 50: case 56: case 58: case 61: case 66:
+    case 74: case 79: case 80: case 90: case 109: case 113: case 117: case 118: case 125:
+    case 128: case 133: case 135: case 140: case 147: case 159: case 160: case 162:
+      return 869;
+    default: return x;
+  }
+}
+
+int ArriveThroughGate(int leaving, int x) {
+  switch (leaving) {
+    case 61: case 103: return 35;
+    case 68: return 865;
+    case 75: return 800;
+    case 95: return 895;
+    case 102: return 380;
+    case 160: return 869;
+    case 91: return 348;
+    default: return x;
+  }
+}
+
+// ---- touches, memoised on the offset between the two shapes -----------------------------
+
+class TouchMemo {
+ public:
+  TouchMemo(int a, int b) : a_(a), b_(b) {}
+  bool operator()(int ax, int ay, int bx, int by) {
+    const int dx = bx - ax, dy = by - ay;
+    if (dx < -400 || dx > 400 || dy < -400 || dy > 400) return false;
+    int8_t& m = memo_[size_t(dy + 400) * 801 + size_t(dx + 400)];
+    if (m == 0) m = SpritesTouchPixels(a_, 0, 0, b_, dx, dy) == 1 ? 1 : 2;
+    return m == 1;
+  }
+
+ private:
+  int a_, b_;
+  std::vector<int8_t> memo_ = std::vector<int8_t>(size_t(801) * 801, 0);
+};
+
+TouchMemo& GuardTouch() {
+  static TouchMemo m(kPlayerShape, kGuardShape);
+  return m;
+}
+TouchMemo& MinusTouch() {
+  static TouchMemo m(kPlayerShape, SPR_MINUS_TOKEN);
+  return m;
+}
+TouchMemo& PlusTouch() {
+  static TouchMemo m(kPlayerShape, SPR_PLUS_TOKEN);
+  return m;
+}
+
+// Where the player touches skull a of room 70 and no other.
+void SkullWindow(int a, int* lo, int* hi) {
+  const int sx = g.skullX[a];
+  *lo = a == 1 ? sx - 169 : g.skullX[a - 1] + 61;
+  *hi = a == 6 ? sx + 60 : g.skullX[a + 1] - 170;
+}
+
+bool ClearOfSkulls(int x) { return x + 170 <= g.skullX[1] || x >= g.skullX[6] + 61; }
+
+bool GuardAlive() {
+  const int r = g.currentRoom;
+  return r >= 1 && r <= ROOM_COUNT && g.roomGuardOn[r] == 1 && g.guardMode < GUARD_FALL_LEFT;
+}
+
+}  // namespace
+
+// ---- the room graph ----------------------------------------------------------------------
+
+void Pilot::BuildLinks() {
+  links_.clear();
+  for (int r = 1; r <= ROOM_COUNT; ++r) {
+    if (r == 163) continue;  // the sky of the finale
+    const rooms::RoomScene& s = rooms::ROOM_SCENES[r];
+    if (s.left != 0) links_.push_back({Link::LEFT, r, s.left, -200, ArriveFromRightEdge(r)});
+    if (s.right != 0) links_.push_back({Link::RIGHT, r, s.right, 1200, ArriveFromLeftEdge(r)});
+    if (g.roomDoorOn[r] == 1) {
+      const int use = Facing(r, g.roomDoorX[r] - 90, 52);
+      links_.push_back({Link::DOOR, r, g.roomDoorTarget[r], use, ArriveThroughDoor(r, use)});
+    }
+    if (g.roomGateOn[r] == 1) {
+      const int use = Facing(r, g.roomGateX[r] - 90, 52);
+      links_.push_back({Link::GATE, r, g.roomGateTarget[r], use, ArriveThroughGate(r, use)});
+    }
+  }
+}
+
+bool Pilot::Open(const Link& l) const {
+  if (l.via == Link::DOOR) {
+    switch (l.from) {
+      case 74: return g.key70 == 1;
+      case 78: return g.key92 == 1;
+      case 109: case 111: case 113: return g.key107 == 1;
+      case 117: return g.key142 == 1;
+      case 140: return g.floppyCount >= 5 && g.key131 == 1 && g.heliRightFlying == 0;
+      default: return true;
+    }
+  }
+  if (l.via == Link::GATE) {
+    switch (l.from) {
+      case 14: return g.floppyCount >= 1;
+      case 39: return g.floppyCount >= 2;
+      case 68: return g.floppyCount >= 3;
+      case 75: return g.key75 == 1;
+      case 95: return g.floppyCount >= 4;
+      default: return true;
+    }
+  }
+  return true;
+}
+
+namespace {
+int WalkCost(const int x, int useX) {
+  if (useX <= -200) return Abs(x + 81);
+  if (useX >= 1200) return Abs(1021 - x);
+  return Abs(x - useX);
+}
+}  // namespace
+
+// Cheapest way from where the player stands to the task, in pixels walked.
+Pilot::Plan Pilot::PlanTo(const Task& t) const {
+  Plan best;
+  const int start = g.currentRoom;
+  struct Node {
+    int cost, room, x, firstLink;
+    bool operator>(const Node& o) const { return cost > o.cost; }
+  };
+  std::priority_queue<Node, std::vector<Node>, std::greater<Node>> q;
+  std::map<std::pair<int, int>, int> seen;
+  q.push({0, start, g.playerX, -1});
+  while (!q.empty()) {
+    const Node n = q.top();
+    q.pop();
+    auto key = std::make_pair(n.room, n.x);
+    if (seen.count(key)) continue;
+    seen[key] = n.cost;
+    if (best.found && n.cost >= best.cost) break;
+    if (n.room == t.room) {
+      const int c = n.cost + Abs(n.x - t.x);
+      if (!best.found || c < best.cost) {
+        best.found = true;
+        best.cost = c;
+        best.firstIsTask = n.firstLink < 0;
+        if (n.firstLink >= 0) best.first = links_[size_t(n.firstLink)];
+      }
+    }
+    for (size_t i = 0; i < links_.size(); ++i) {
+      const Link& l = links_[i];
+      if (l.from != n.room || !Open(l)) continue;
+      const int c = n.cost + WalkCost(n.x, l.useX) + (l.via == Link::DOOR || l.via == Link::GATE ? 30 : 0);
+      const int first = n.firstLink >= 0 ? n.firstLink : int(i);
+      if (!seen.count({l.to, l.arriveX})) q.push({c, l.to, l.arriveX, first});
+    }
+  }
+  return best;
+}
+
+// ---- tasks ---------------------------------------------------------------------------------
+
+namespace {
+
+Task Enter(const std::string& name, int room, int x, std::function<bool()> near,
+           std::function<bool()> done, bool quest = true) {
+  Task t;
+  t.name = name;
+  t.room = room;
+  t.x = x;
+  t.kind = Task::ENTER;
+  t.near = std::move(near);
+  t.done = std::move(done);
+  t.quest = quest;
+  return t;
+}
+
+int PopX(int room, int x) { return Facing(room, x - 90, 52); }
+
+}  // namespace
+
+std::vector<Task> Pilot::QuestTasks() const {
+  std::vector<Task> ts;
+  const int fc = g.floppyCount;
+  auto near = [](int8_t GameState::*f) { return [f] { return g.*f == 1; }; };
+
+  if (fc == 0) {
+    if (g.playerScore >= g.room7PointsNeeded) {
+      ts.push_back(Enter("floppy 1 (room 7)", 7, PopX(7, g.roomQuestFloppyX[7]),
+                         near(&GameState::nearQuestFloppy), [] { return g.floppyCount >= 1; }));
+    } else {
+      // Points for the first floppy: score stashes, then any stash, then guards.
+      for (int pass = 0; pass < 3 && ts.empty(); ++pass) {
+        for (int r = 1; r <= ROOM_COUNT; ++r) {
+          if (pass < 2 && g.roomStashOn[r] == 1 && (pass == 1 || g.roomStashKind[r] == STASH_SCORE)) {
+            Task t;
+            t.name = "points: stash of room " + std::to_string(r);
+            t.room = r;
+            t.x = Facing(r, g.roomStashX[r], 35);
+            t.kind = Task::STASH;
+            t.done = [r] { return g.roomStashOn[r] == 0 || g.playerScore >= g.room7PointsNeeded; };
+            t.quest = true;
+            if (PlanTo(t).found) ts.push_back(t);
+          }
+          if (pass == 2 && g.roomGuardOn[r] == 1 && g.roomGuardEnergy[r] > 0) {
+            Task t;
+            t.name = "points: guard of room " + std::to_string(r);
+            t.room = r;
+            t.x = 500;
+            t.kind = Task::FIGHT;
+            t.done = [r] { return g.roomGuardEnergy[r] <= 0 || g.playerScore >= g.room7PointsNeeded; };
+            t.quest = true;
+            if (PlanTo(t).found) ts.push_back(t);
+          }
+        }
+      }
+    }
+  }
+  // The orb tallies: items, then the hidden key that a full tally shows.
+  static const int kItemsA[] = {22, 38, 41, 44, 46};
+  static const int kItemsB[] = {59, 60, 63, 65, 67};
+  if (g.key22 == 0) {
+    if (g.orbPuzzleALit < 8) {
+      for (int r : kItemsA) {
+        if (g.roomItemOn[r] != 1) continue;
+        ts.push_back(Enter("item of room " + std::to_string(r), r, Facing(r, g.roomItemX[r] - 90, 55),
+                           near(&GameState::nearItem), [r] { return g.roomItemOn[r] == 0; }));
+      }
+    } else {
+      ts.push_back(Enter("key of room 22", 22, PopX(22, g.roomHiddenKeyX[22]),
+                         near(&GameState::nearHiddenKey), [] { return g.key22 == 1; }));
+    }
+  }
+  if (g.key59 == 0) {
+    if (g.orbPuzzleBLit < 8) {
+      for (int r : kItemsB) {
+        if (g.roomItemOn[r] != 1) continue;
+        ts.push_back(Enter("item of room " + std::to_string(r), r, Facing(r, g.roomItemX[r] - 90, 55),
+                           near(&GameState::nearItem), [r] { return g.roomItemOn[r] == 0; }));
+      }
+    } else {
+      ts.push_back(Enter("key of room 59", 59, PopX(59, g.roomHiddenKeyX[59]),
+                         near(&GameState::nearHiddenKey), [] { return g.key59 == 1; }));
+    }
+  }
+  if (fc == 1 && g.key22 == 1)
+    ts.push_back(Enter("floppy 2 (room 11)", 11, PopX(11, g.roomQuestFloppyX[11]),
+                       near(&GameState::nearQuestFloppy), [] { return g.floppyCount >= 2; }));
+  if (fc == 2 && g.key59 == 1)
+    ts.push_back(Enter("floppy 3 (room 62)", 62, PopX(62, g.roomQuestFloppyX[62]),
+                       near(&GameState::nearQuestFloppy), [] { return g.floppyCount >= 3; }));
+  if (g.key70 == 0) {
+    Task t;
+    t.name = "skull ring and key of room 70";
+    t.room = 70;
+    t.x = 500;
+    t.kind = Task::SKULLS;
+    t.done = [] { return g.key70 == 1; };
+    t.quest = true;
+    ts.push_back(t);
+  }
+  if (g.key75 == 0)
+    ts.push_back(Enter("key of room 75", 75, PopX(75, g.roomHiddenKeyX[75]),
+                       near(&GameState::nearHiddenKey), [] { return g.key75 == 1; }));
+  auto key = [&](int room, int8_t GameState::*flag) {
+    if (g.*flag != 0 || g.roomKeyOn[room] != 1) return;
+    ts.push_back(Enter("key of room " + std::to_string(room), room, PopX(room, g.roomKeyX[room]),
+                       near(&GameState::nearKey), [flag] { return g.*flag == 1; }));
+  };
+  key(92, &GameState::key92);
+  key(142, &GameState::key142);
+  key(131, &GameState::key131);
+  key(161, &GameState::key161);
+  if (g.key107 == 0) {
+    if (g.tokenGameWon == 0) {
+      Task t;
+      t.name = "token game of room 106";
+      t.room = 106;
+      t.x = 500;
+      t.kind = Task::TOKENS;
+      t.done = [] { return g.tokenGameWon == 1; };
+      t.quest = true;
+      ts.push_back(t);
+    } else {
+      key(107, &GameState::key107);
+    }
+  }
+  if (fc >= 3 && g.roomFloppyOn[102] == 1)
+    ts.push_back(Enter("floppy of room 102", 102, PopX(102, g.roomFloppyX[102]),
+                       near(&GameState::nearFloppy), [] { return g.roomFloppyOn[102] == 0; }));
+  if (fc >= 3 && g.roomFloppyOn[121] == 1)
+    ts.push_back(Enter("floppy of room 121", 121, PopX(121, g.roomFloppyX[121]),
+                       near(&GameState::nearFloppy), [] { return g.roomFloppyOn[121] == 0; }));
+  if (g.key161 == 1 && g.roomQuestPoint1On[151] == 1)
+    ts.push_back(Enter("floppy 6 (room 151)", 151, PopX(151, g.roomQuestPoint1X[151]),
+                       near(&GameState::nearQuestPoint1), [] { return g.roomQuestPoint1On[151] == 0; }));
+  if (fc == 6 && g.roomQuestPoint2On[161] == 1)
+    ts.push_back(Enter("floppy 7 (room 161)", 161, Facing(161, g.roomQuestPoint2X[161] - 90, 48),
+                       near(&GameState::nearQuestPoint2), [] { return g.roomQuestPoint2On[161] == 0; }));
+  if (fc == 7 && g.roomQuestPoint3On[150] == 1)
+    ts.push_back(Enter("key of room 150", 150, PopX(150, g.roomQuestPoint3X[150]),
+                       near(&GameState::nearQuestPoint3), [] { return g.key150 == 1; }));
+  if (g.key150 == 1 && g.roomQuestPoint3On[144] == 1)
+    ts.push_back(Enter("floppy 8 (room 144)", 144, PopX(144, g.roomQuestPoint3X[144]),
+                       near(&GameState::nearQuestPoint3), [] { return g.roomQuestPoint3On[144] == 0; }));
+  if (fc == 8 && g.roomQuestPoint1On[148] == 1)
+    ts.push_back(Enter("plasma of room 148", 148, PopX(148, g.roomQuestPoint1X[148]),
+                       near(&GameState::nearQuestPoint1), [] { return g.plasmaReady == 1; }));
+  if (fc == 8 && g.roomQuestPoint4On[162] == 1)
+    ts.push_back(Enter("terminal of room 162", 162, PopX(162, g.roomQuestPoint4X[162]),
+                       near(&GameState::nearQuestPoint4), [] { return g.terminalActivated == 1; }));
+  if (g.plasmaReady == 1 && g.roomQuestPoint6On[162] == 1)
+    ts.push_back(Enter("plasma into room 162", 162, PopX(162, g.roomQuestPoint6X[162]),
+                       near(&GameState::nearQuestPoint6), [] { return g.plasmaInserted == 1; }));
+  if (g.machineRunning == 1 && g.roomQuestPoint5On[143] == 1)
+    ts.push_back(Enter("helicopter of room 143", 143, PopX(143, g.roomQuestPoint5X[143]),
+                       near(&GameState::nearQuestPoint5), [] { return g.heliLeftBoarded == 1; }));
+  return ts;
+}
+
+// Things worth a short way round: first-aid kits, stashes, bonuses, shields, packs.
+std::vector<Task> Pilot::PickupTasks() const {
+  std::vector<Task> ts;
+  auto near = [](int8_t GameState::*f) { return [f] { return g.*f == 1; }; };
+  for (int r = 1; r <= ROOM_COUNT; ++r) {
+    if (g.roomMedkitOn[r] == 1)
+      ts.push_back(Enter("first-aid kit of room " + std::to_string(r), r,
+                         Facing(r, g.roomMedkitX[r] - 90, 66), near(&GameState::nearMedkit),
+                         [r] { return g.roomMedkitOn[r] == 0; }, false));
+    if (g.roomStashOn[r] == 1) {
+      Task t;
+      t.name = "stash of room " + std::to_string(r);
+      t.room = r;
+      t.x = Facing(r, g.roomStashX[r], 35);
+      t.kind = Task::STASH;
+      t.done = [r] { return g.roomStashOn[r] == 0; };
+      ts.push_back(t);
+    }
+    if (g.roomSpecialBonusOn[r] == 1)
+      ts.push_back(Enter("bonus of room " + std::to_string(r), r, PopX(r, g.roomSpecialBonusX[r]),
+                         near(&GameState::nearSpecialBonus), [r] { return g.roomSpecialBonusOn[r] == 0; },
+                         false));
+    if (g.roomShieldOn[r] == 1)
+      ts.push_back(Enter("shield of room " + std::to_string(r), r, Facing(r, g.roomShieldX[r], 47),
+                         near(&GameState::nearShield), [r] { return g.roomShieldOn[r] == 0; }, false));
+    if (g.roomShurikenPackOn[r] == 1)
+      ts.push_back(Enter("shurikens of room " + std::to_string(r), r,
+                         Facing(r, g.roomShurikenPackX[r] - 90, 80), near(&GameState::nearShurikenPack),
+                         [r] { return g.roomShurikenPackOn[r] == 0; }, false));
+  }
+  return ts;
+}
+
+namespace {
+
+// How far out of its way the player goes for a pick-up, in pixels; 0: not worth it.
+int Worth(const Task& t) {
+  const int e = g.playerEnergy;
+  const int r = t.room;
+  if (t.name.rfind("first-aid", 0) == 0) return e <= 120 ? 6000 : e <= 150 ? 1500 : 0;
+  if (t.name.rfind("stash", 0) == 0) {
+    switch (g.roomStashKind[r]) {
+      case STASH_ENERGY: return e <= 100 ? 4000 : e <= 199 ? 700 : 0;
+      case STASH_TIME: return g.timeLeft < 800 ? 500 : 0;
+      case STASH_SCORE: return 200;
+      case STASH_SHURIKEN: return g.shurikenCount < 15 ? 400 : 0;
+      default: return 0;
+    }
+  }
+  if (t.name.rfind("bonus", 0) == 0) return e <= 120 ? 3000 : 700;
+  if (t.name.rfind("shield", 0) == 0) return e <= 120 ? 2500 : 400;
+  if (t.name.rfind("shurikens", 0) == 0) return g.shurikenCount < 30 ? 500 : 0;
+  return 0;
+}
+
+}  // namespace
+
+void Pilot::Note(int64_t pass, const std::string& what) {
+  char line[256];
+  std::snprintf(line, sizeof line, "pass %lld room %d: %s (score %d, energy %d, time %d, floppies %d)",
+                static_cast<long long>(pass), g.currentRoom, what.c_str(), g.playerScore,
+                g.playerEnergy, g.timeLeft, g.floppyCount);
+  log_.push_back(line);
+  if (verbose_) std::fprintf(stderr, "%s\n", line);
+}
+
+void Pilot::ChooseGoal(int64_t pass) {
+  if (hasGoal_ && goal_.done()) {
+    Note(pass, "done: " + goal_.name);
+    lastProgress_ = pass;
+    hasGoal_ = false;
+  }
+  if (hasSide_ && side_.done()) {
+    Note(pass, "took: " + side_.name);
+    hasSide_ = false;
+  }
+  // Low energy: the nearest thing that gives energy comes first.
+  const bool low = g.playerEnergy <= 100;
+  if (!hasGoal_ || (low && goal_.quest)) {
+    std::vector<Task> tasks = QuestTasks();
+    if (low) {
+      for (Task& t : PickupTasks()) {
+        const bool energy = t.name.rfind("first-aid", 0) == 0 || t.name.rfind("bonus", 0) == 0 ||
+                            t.name.rfind("shield", 0) == 0 ||
+                            (t.kind == Task::STASH && g.roomStashKind[t.room] == STASH_ENERGY);
+        if (!energy) continue;
+        const Plan p = PlanTo(t);
+        if (p.found && p.cost < 12000) {
+          t.quest = false;
+          tasks.insert(tasks.begin(), t);
+        }
+      }
+    }
+    int bestCost = 0;
+    const Task* best = nullptr;
+    for (const Task& t : tasks) {
+      const Plan p = PlanTo(t);
+      if (!p.found) continue;
+      // Energy first when low: quest steps count double.
+      const int cost = p.cost * (low && t.quest ? 2 : 1);
+      if (best == nullptr || cost < bestCost) {
+        best = &t;
+        bestCost = cost;
+      }
+    }
+    if (best != nullptr && (!hasGoal_ || best->name != goal_.name)) {
+      goal_ = *best;
+      hasGoal_ = true;
+      atTargetSince_ = -1;
+      Note(pass, "goal: " + goal_.name);
+    }
+  }
+}
+
+// ---- moving ------------------------------------------------------------------------------
+
+std::vector<int> Pilot::MoveTo(int x, bool precise) const {
+  const int dx = x - g.playerX;
+  if (Abs(dx) <= 4) return {};
+  std::vector<int> keys{dx < 0 ? KEY_LEFT : KEY_RIGHT};
+  if (!precise && Abs(dx) > 40) keys.push_back(KEY_LEFT_SHIFT);
+  return keys;
+}
+
+// One pass of Enter, never two in a row, so a door is never taken twice.
+std::vector<int> Pilot::PressEnter(int64_t pass) {
+  if (lastEnter_ >= pass - 1) return {};
+  lastEnter_ = pass;
+  return {KEY_ENTER};
+}
+
+// The guard's knife reaches the player within the next few passes.
+bool Pilot::KnifeComing() const {
+  if (g.guardKnifeFlying != 1 || !GuardAlive()) return false;
+  const int dir = g.guardFacing == FACING_LEFT ? -10 : 10;
+  int kx = g.guardKnifeX;
+  for (int k = 0; k < 4; ++k) {
+    if (Abs(g.playerX - kx) < 24) return true;
+    kx += dir;
+  }
+  return false;
+}
+
+// Fights the room's guard when it stands in the way. True when it chose the keys.
+bool Pilot::FightGuard(int64_t pass, int exitX, std::vector<int>* keys) {
+  (void)pass;
+  if (!GuardAlive()) return false;
+  const int px = g.playerX, gx = g.guardX;
+  const bool between = (gx + 87 >= std::min(px, exitX) - 120 && gx + 87 <= std::max(px, exitX) + 200);
+  if (!between && Abs(gx - px) > 320) return false;
+  TouchMemo& touch = GuardTouch();
+  const int step = g.guardFacing == FACING_LEFT ? -7 : 7;
+  const bool touching = touch(px, g.playerY, gx, g.guardY) || touch(px, g.playerY, gx + step, g.guardY) ||
+                        touch(px, g.playerY, gx + 2 * step, g.guardY);
+  if (touching) {
+    keys->assign({KEY_SPACE});
+    return true;
+  }
+  if (!Free()) {
+    // A blow or a throw under way: keep the fists up while the guard comes.
+    if (g.playerAction == ST_PUNCH_LEFT || g.playerAction == ST_PUNCH_RIGHT) keys->assign({KEY_SPACE});
+    else keys->clear();
+    return true;
+  }
+  const bool guardRight = gx + 40 > px;
+  const bool facingGuard = (guardRight && g.playerFacing == FACING_RIGHT) || (!guardRight && g.playerFacing == FACING_LEFT);
+  if (g.shurikenCount > 0 && g.shurikenFlying == 0) {
+    if (!facingGuard) {
+      keys->assign({guardRight ? KEY_RIGHT : KEY_LEFT});  // turns at once, steps a pass later
+      return true;
+    }
+    keys->assign({KEY_LEFT_CTRL});
+    return true;
+  }
+  if (g.shurikenFlying == 1 && g.shurikenCount > 0) {
+    keys->clear();  // wait for the throw to land
+    return true;
+  }
+  // No shurikens: close in and use the fists.
+  keys->assign({guardRight ? KEY_RIGHT : KEY_LEFT});
+  return true;
+}
+
+std::vector<int> Pilot::Navigate(int64_t pass, const Task& t, const Plan& p) {
+  if (p.firstIsTask) return WorkAt(pass, t);
+  const Link& l = p.first;
+  std::vector<int> keys;
+  if (FightGuard(pass, l.useX <= -200 ? -80 : l.useX >= 1200 ? 1020 : l.useX, &keys)) return keys;
+  if (l.via == Link::LEFT) return {KEY_LEFT, KEY_LEFT_SHIFT};
+  if (l.via == Link::RIGHT) return {KEY_RIGHT, KEY_LEFT_SHIFT};
+  const bool near = l.via == Link::DOOR ? g.nearDoor == 1 : g.nearGate == 1;
+  if (near) {
+    std::vector<int> e = PressEnter(pass);
+    if (!e.empty()) return e;
+    return {};
+  }
+  return MoveTo(l.useX + nudge_, false);
+}
+
+std::vector<int> Pilot::WorkAt(int64_t pass, const Task& t) {
+  if (t.kind == Task::SKULLS) {
+    if (skullStep_ < skullPlan_.size() || g.skullPuzzleSolved == 0) return Skulls(pass);
+    // Solved: the key lies by the left edge, clear of the skulls; walking flips nothing for good.
+    skullPlan_.clear();
+    if (g.nearHiddenKey == 1) return PressEnter(pass);
+    return MoveTo(-70, true);
+  }
+  if (t.kind == Task::TOKENS) return Tokens(pass);
+  std::vector<int> keys;
+  if (FightGuard(pass, t.x, &keys)) return keys;
+  if (t.kind == Task::FIGHT) return MoveTo(std::clamp(g.guardX, StandLo(t.room), StandHi(t.room)), false);
+  if (t.kind == Task::STASH) {
+    if (g.stashOpen == 1) return PressEnter(pass);
+    if (g.nearStash == 1) return {KEY_DOWN};
+  } else if (t.near && t.near()) {
+    return PressEnter(pass);
+  }
+  const int target = Clamp(t.room, t.x + nudge_);
+  if (Abs(target - g.playerX) <= 4) {
+    if (atTargetSince_ < 0) atTargetSince_ = pass;
+    if (pass - atTargetSince_ > 90) {
+      // The pop-up box pulses; try a little to either side.
+      nudge_ = nudge_ == 0 ? 30 : nudge_ > 0 ? -nudge_ : -nudge_ + 30;
+      if (nudge_ > 150) nudge_ = 0;
+      atTargetSince_ = -1;
+    }
+  }
+  return MoveTo(target, Abs(target - g.playerX) < 60);
+}
+
+// ---- the skull ring of room 70 -------------------------------------------------------------
+// Every pass in contact flips a skull. Walking holds each place two passes, so only the place
+// where the player stands still counts: stand where one skull alone is touched, and leave
+// when it shows the wrong face, since the pass that starts the walk flips it once more. The
+// faces are read only where no skull is touched, and the skulls to turn planned from there.
+
+std::vector<int> Pilot::Skulls(int64_t pass) {
+  (void)pass;
+  if (skullPlan_.empty() || skullStep_ >= skullPlan_.size()) {
+    if (!ClearOfSkulls(g.playerX)) {
+      skullPlan_.clear();
+      return MoveTo(-70, true);  // read the faces from clear ground
+    }
+    if (g.skullPuzzleSolved == 1) return {};
+    int ones = 0;
+    for (int a = 1; a <= 6; ++a) ones += g.skullState[a] == 1 ? 1 : 0;
+    skullWant_ = ones >= 3 ? 1 : 0;
+    skullPlan_.clear();
+    for (int a = 1; a <= 6; ++a)
+      if (g.skullState[a] != skullWant_) skullPlan_.push_back(a);
+    // Nearest end first.
+    if (g.playerX > 500) std::reverse(skullPlan_.begin(), skullPlan_.end());
+    skullStep_ = 0;
+  }
+  const int a = skullPlan_[skullStep_];
+  int lo, hi;
+  SkullWindow(a, &lo, &hi);
+  const bool inside = g.playerX >= lo && g.playerX <= hi;
+  if (inside && g.playerAction == ST_IDLE) {
+    if (g.skullState[a] == skullWant_) return {};  // the next pass turns it away
+    ++skullStep_;                                   // the leaving pass turns it back
+    int to = -70;
+    if (skullStep_ < skullPlan_.size()) {
+      int nlo, nhi;
+      SkullWindow(skullPlan_[skullStep_], &nlo, &nhi);
+      to = (nlo + nhi) / 2;
+    }
+    return {to < g.playerX ? KEY_LEFT : KEY_RIGHT};
+  }
+  if (g.playerX >= lo + 4 && g.playerX <= hi - 4) return {};  // stop here
+  return {(lo + hi) / 2 < g.playerX ? KEY_LEFT : KEY_RIGHT};
+}
+
+// ---- the token game of room 106 ------------------------------------------------------------
+// Each pass the tokens fall by their speed, then the player moves, then touches count. The
+// pilot tries walking to each of a row of places and waiting there, over the next passes,
+// and takes the first step of the walk that catches the most plus tokens and no minus token.
+
+std::vector<int> Pilot::Tokens(int64_t pass) {
+  (void)pass;
+  constexpr int kHorizon = 80;
+  constexpr int kBottom = 502;
+  struct Tok {
+    int x, y, speed;
+    bool plus;
+  };
+  std::vector<Tok> toks;
+  for (int i = 1; i <= g.minusTokenCount; ++i) toks.push_back({g.minusTokenX[i], g.minusTokenY[i], g.minusTokenSpeed[i], false});
+  for (int i = 1; i <= g.plusTokenCount; ++i) toks.push_back({g.plusTokenX[i], g.plusTokenY[i], g.plusTokenSpeed[i], true});
+  const int py = g.playerY;
+  // The plus token that comes down first, to wait under when nothing can be caught yet.
+  int nextPlusX = 500, soonest = 1 << 20;
+  for (const Tok& t : toks) {
+    if (!t.plus) continue;
+    const int passes = (300 - t.y) / std::max(1, t.speed);
+    if (passes < soonest && t.y < 400) {
+      soonest = passes;
+      nextPlusX = t.x - 60;
+    }
+  }
+  double bestScore = -1e18;
+  std::vector<int> bestKeys;
+  for (int target = -70; target <= 1005; target += 25) {
+    for (int turbo = 0; turbo <= 1; ++turbo) {
+      int x = g.playerX;
+      int counter = Free() ? (g.playerAction == ST_IDLE ? 1 : g.playerAnimCounter) : 1;
+      double score = 0;
+      std::vector<bool> caught(toks.size(), false);
+      std::vector<int> firstKeys;
+      bool hit = false;
+      for (int k = 1; k <= kHorizon && !hit; ++k) {
+        const int dx = target - x;
+        std::vector<int> keys;
+        if (Abs(dx) > 4) {
+          keys.push_back(dx < 0 ? KEY_LEFT : KEY_RIGHT);
+          const bool fast = turbo == 1 && Abs(dx) > 30;
+          if (fast) keys.push_back(KEY_LEFT_SHIFT);
+          if (++counter == 3) {
+            counter = 1;
+            const int nx = x + (dx < 0 ? -1 : 1) * (fast ? 19 : 9);
+            if (nx >= -80 && nx <= 1020) x = nx;
+          }
+        } else {
+          counter = 1;
+        }
+        if (k == 1) firstKeys = keys;
+        for (size_t i = 0; i < toks.size(); ++i) {
+          const Tok& t = toks[i];
+          if (caught[i]) continue;
+          const int y = t.y + k * t.speed;
+          if (y > kBottom || y < 200) continue;
+          if (t.x + 37 <= x || t.x >= x + 170 || y + 37 <= py || y >= py + 240) continue;
+          if (t.plus) {
+            if (PlusTouch()(x, py, t.x, y)) {
+              caught[i] = true;
+              score += 1000.0 - 5.0 * k;
+            }
+          } else if (MinusTouch()(x, py, t.x, y)) {
+            score -= 100000.0 - 100.0 * k;
+            hit = true;
+          }
+        }
+      }
+      score -= Abs(x - nextPlusX) * 0.5;
+      if (score > bestScore) {
+        bestScore = score;
+        bestKeys = firstKeys;
+      }
+    }
+  }
+  return bestKeys;
+}
+
+// ---- one pass --------------------------------------------------------------------------------
+
+std::vector<int> Pilot::Decide(int64_t pass) {
+  if (!started_) {
+    started_ = true;
+    BuildLinks();
+    lastEnergy_ = g.playerEnergy;
+    lastProgress_ = pass;
+    lastFloppies_ = g.floppyCount;
+  }
+  if (g.playerEnergy < lastEnergy_) energyLost_ += lastEnergy_ - g.playerEnergy;
+  lastEnergy_ = g.playerEnergy;
+  visited_.insert(g.currentRoom);
+  if (g.currentRoom != lastRoom_) {
+    lastRoom_ = g.currentRoom;
+    roomSince_ = pass;
+    atTargetSince_ = -1;
+    nudge_ = 0;
+    hasSide_ = false;
+  }
+  if (g.floppyCount != lastFloppies_) {
+    lastFloppies_ = g.floppyCount;
+    lastProgress_ = pass;
+  }
+  if (g.gameEnding == 1 || Riding() || g.playerAction >= ST_DIE_LEFT) return {};
+
+  ChooseGoal(pass);
+  if (!hasGoal_) return {};
+
+  if (KnifeComing() && !Ducking()) return {KEY_DOWN};
+
+  const Plan plan = PlanTo(goal_);
+  if (!plan.found) return {};
+
+  // A pick-up in this room that is nearly on the way.
+  if (!hasSide_ && g.currentRoom != 106 && g.currentRoom != 70) {
+    const int exitX = plan.firstIsTask ? goal_.x
+                      : plan.first.useX <= -200 ? -80
+                      : plan.first.useX >= 1200 ? 1020
+                                                : plan.first.useX;
+    int bestExtra = 1 << 20;
+    for (const Task& t : PickupTasks()) {
+      if (t.room != g.currentRoom) continue;
+      const int worth = Worth(t);
+      const int extra = Abs(g.playerX - t.x) + Abs(t.x - exitX) - Abs(g.playerX - exitX) +
+                        (t.kind == Task::STASH ? 150 : 20);
+      if (worth > 0 && extra <= worth && extra < bestExtra) {
+        bestExtra = extra;
+        side_ = t;
+        hasSide_ = true;
+      }
+    }
+    if (hasSide_) atTargetSince_ = -1;
+  }
+  if (hasSide_) return WorkAt(pass, side_);
+  return Navigate(pass, goal_, plan);
+}
+
+}  // namespace autopilot

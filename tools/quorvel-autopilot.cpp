@@ -1,0 +1,159 @@
+// quorvel-autopilot: lets the autopilot play whole games headless, one seed per process, and
+// reports for each: won or not, where it got stuck, passes, time left, score, energy lost
+// and rooms visited.
+//
+//   quorvel-autopilot [--seeds A-B | --seed S]... [--jobs N] [--log] [--verbose]
+//                     [--pass-limit N] [--record PREFIX] [--replay PREFIX]
+//
+// --record PREFIX writes PREFIX.keys (the keys of the game as a key script) and
+// PREFIX.hashes (the state hash every 500 passes and the final score) for one seed: this is
+// how the Replay test's files are made again after a change of behaviour:
+//   quorvel-autopilot --seed 3 --record tests/autopilot/replay/seed-3
+// --replay PREFIX plays PREFIX.keys instead and compares with PREFIX.hashes.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/harness.h"
+#include "tools/autopilot/autopilot.h"
+
+namespace {
+
+[[noreturn]] void Usage(const char* why, int code = 2) {
+  std::fprintf(code == 0 ? stdout : stderr,
+               "quorvel-autopilot: %s\n"
+               "usage: quorvel-autopilot [--seeds A-B | --seed S]... [--jobs N] [--log] [--verbose]\n"
+               "                         [--pass-limit N] [--record PREFIX] [--replay PREFIX]\n",
+               why);
+  std::exit(code);
+}
+
+struct Args {
+  std::vector<uint64_t> seeds;
+  int jobs = 4;
+  bool log = false;
+  bool verbose = false;
+  int64_t passLimit = 300000;
+  std::string record, replay;
+};
+
+int RunOne(uint64_t seed, const Args& a) {
+  char dir[] = "/tmp/quorvel-autopilot-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return 3;
+  harness::SetDataDirectory(dir);
+  autopilot::Options o;
+  o.seed = seed;
+  o.verbose = a.verbose;
+  o.passLimit = a.passLimit;
+  std::vector<autopilot::KeyRun> keys;
+  std::vector<std::pair<int64_t, uint64_t>> want;
+  int wantScore = 0;
+  int64_t wantPasses = 0;
+  if (!a.replay.empty()) {
+    if (!autopilot::ReadKeyScript(a.replay + ".keys", &keys) ||
+        !autopilot::ReadHashes(a.replay + ".hashes", &want, &wantScore, &wantPasses)) {
+      std::fprintf(stderr, "quorvel-autopilot: cannot read %s.keys or .hashes\n", a.replay.c_str());
+      return 3;
+    }
+    o.replay = &keys;
+  }
+  const autopilot::Report r = autopilot::Run(o);
+  std::string line = autopilot::Summary(seed, r);
+  if (a.log)
+    for (const std::string& l : r.log) std::printf("  seed %llu %s\n", static_cast<unsigned long long>(seed), l.c_str());
+  int status = r.won ? 0 : 1;
+  if (!a.replay.empty()) {
+    size_t same = 0;
+    for (size_t i = 0; i < want.size() && i < r.hashes.size() && want[i] == r.hashes[i]; ++i) ++same;
+    const bool match = same == want.size() && r.hashes.size() == want.size() && r.score == wantScore &&
+                       r.passes == wantPasses;
+    char extra[200];
+    std::snprintf(extra, sizeof extra, "; replay %s (%zu of %zu hashes agree)", match ? "matches" : "differs",
+                  same, want.size());
+    line += extra;
+    status = match ? 0 : 1;
+  }
+  if (!a.record.empty()) {
+    const std::string header = autopilot::Summary(seed, r);
+    if (!autopilot::WriteKeyScript(a.record + ".keys", r.keys, header) ||
+        !autopilot::WriteHashes(a.record + ".hashes", r, header)) {
+      std::fprintf(stderr, "quorvel-autopilot: cannot write %s.keys or .hashes\n", a.record.c_str());
+      status = 3;
+    }
+  }
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  const std::string rm = std::string("rm -rf ") + dir;
+  if (std::system(rm.c_str()) != 0) status = 3;
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a;
+  if (argc == 1) Usage("name the seeds to play");
+  for (int i = 1; i < argc; ++i) {
+    const std::string opt = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(("missing value after " + opt).c_str());
+      return argv[++i];
+    };
+    if (opt == "--help" || opt == "-h") {
+      Usage("plays whole games headless and reports each", 0);
+    } else if (opt == "--seed") {
+      a.seeds.push_back(std::strtoull(value().c_str(), nullptr, 10));
+    } else if (opt == "--seeds") {
+      const std::string v = value();
+      const size_t dash = v.find('-');
+      if (dash == std::string::npos) Usage("--seeds wants A-B");
+      const uint64_t from = std::strtoull(v.substr(0, dash).c_str(), nullptr, 10);
+      const uint64_t to = std::strtoull(v.substr(dash + 1).c_str(), nullptr, 10);
+      for (uint64_t s = from; s <= to; ++s) a.seeds.push_back(s);
+    } else if (opt == "--jobs") {
+      a.jobs = std::max(1, std::atoi(value().c_str()));
+    } else if (opt == "--log") {
+      a.log = true;
+    } else if (opt == "--verbose") {
+      a.verbose = true;
+    } else if (opt == "--pass-limit") {
+      a.passLimit = std::atoll(value().c_str());
+    } else if (opt == "--record") {
+      a.record = value();
+    } else if (opt == "--replay") {
+      a.replay = value();
+    } else {
+      Usage(("unknown option " + opt).c_str());
+    }
+  }
+  if (a.seeds.empty()) Usage("no seed given");
+  if ((!a.record.empty() || !a.replay.empty()) && a.seeds.size() != 1) Usage("--record and --replay take one seed");
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  // One child process per seed: every game starts from a fresh program.
+  int running = 0, failed = 0;
+  size_t next = 0;
+  while (next < a.seeds.size() || running > 0) {
+    if (next < a.seeds.size() && running < a.jobs) {
+      const uint64_t seed = a.seeds[next++];
+      const pid_t pid = fork();
+      if (pid == 0) std::_Exit(RunOne(seed, a));
+      if (pid < 0) return 3;
+      ++running;
+      continue;
+    }
+    int status = 0;
+    if (wait(&status) > 0) {
+      --running;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    }
+  }
+  std::printf("%zu seeds, %d not won\n", a.seeds.size(), failed);
+  return failed == 0 ? 0 : 1;
+}
