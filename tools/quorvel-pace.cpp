@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
   }
 
   // Presents 1 and 2 bracket the first measured interval; skip the first half second.
-  std::vector<double> title[2], play[2];
+  std::vector<double> title[3], play[3];
   double titleSpan = 0, playSpan = 0;
   int64_t titleCount = 0, playCount = 0;
   const size_t count = std::min({presents.returned.size(), passEnd.size(), sleepsAt.size()});
@@ -244,6 +244,7 @@ int main(int argc, char** argv) {
     const double c = std::chrono::duration<double, std::milli>(presents.called[i] - presents.called[i - 1]).count();
     (inPlay ? play : title)[0].push_back(r);
     (inPlay ? play : title)[1].push_back(c);
+    (inPlay ? play : title)[2].push_back(std::chrono::duration<double, std::milli>(presents.returned[i] - presents.called[i]).count());
     (inPlay ? playSpan : titleSpan) += std::chrono::duration<double>(passEnd[i] - passEnd[i - 1]).count();
     ++(inPlay ? playCount : titleCount);
   }
@@ -251,9 +252,9 @@ int main(int argc, char** argv) {
               presents.returned.size());
   auto report = [](const char* name, std::vector<double>* v, int64_t passes, double span) {
     if (v[0].empty()) return;
-    const Figures r = Summarise(v[0]), c = Summarise(v[1]);
-    std::printf("%-6s present intervals ms: p50 %.2f p99 %.2f max %.2f (>25 ms: %.0f of %zu); at the call: p50 %.2f p99 %.2f max %.2f; passes/s %.2f\n",
-                name, r.p50, r.p99, r.max, r.over, r.n, c.p50, c.p99, c.max, span > 0 ? double(passes) / span : 0.0);
+    const Figures r = Summarise(v[0]), c = Summarise(v[1]), d = Summarise(v[2]);
+    std::printf("%-6s present intervals ms: p50 %.2f p99 %.2f max %.2f (>25 ms: %.0f of %zu); at the call: p50 %.2f p99 %.2f max %.2f; the present takes p50 %.2f p99 %.2f; passes/s %.2f\n",
+                name, r.p50, r.p99, r.max, r.over, r.n, c.p50, c.p99, c.max, d.p50, d.p99, span > 0 ? double(passes) / span : 0.0);
   };
   report("title", title, titleCount, titleSpan);
   report("play", play, playCount, playSpan);

@@ -1,29 +1,32 @@
 // Frame pacing and the millisecond sleep. The game counts every duration in passes, so the
-// pace must be 60 passes a second whatever the display does: vsync only stops tearing.
+// pace must be 60 passes a second whatever the display does (see internal_pace.h).
 #include <SDL.h>
 
 #include <chrono>
 #include <thread>
 
 #include "platform/internal_gfx.h"
+#include "platform/internal_pace.h"
 #include "platform/platform.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr Clock::duration kPeriod =
-    std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1000000000LL / 60));
 
-bool started = false;
-Clock::time_point lastDeadline;
+pace::Pacer pacer;
 
-void WaitUntil(Clock::time_point deadline) {
+pace::Ns Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+void WaitUntil(pace::Ns deadline) {
+  if (deadline == pace::kNoWait) return;
   for (;;) {
-    const auto left = deadline - Clock::now();
-    if (left <= Clock::duration::zero()) return;
-    if (left > std::chrono::milliseconds(2)) {
+    const pace::Ns left = deadline - Now();
+    if (left <= 0) return;
+    if (left > 2000000) {
       // Sleep the bulk; the last millisecond or so is spun for accuracy.
-      std::this_thread::sleep_for(left - std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::nanoseconds(left - 1000000));
     } else {
       std::this_thread::yield();
     }
@@ -34,27 +37,23 @@ void WaitUntil(Clock::time_point deadline) {
 
 namespace gfx {
 
-void ResetPacing() { started = false; }
+void ResetPacing() { pacer.Reset(); }
 
-void PaceFrame() {
+void UsePresentVsync(bool on) { pacer.UseVsync(on); }
+bool PacedByVsync() { return pacer.Vsync(); }
+bool VsyncMustGo() { return pacer.Vsync() && pacer.DropVsync(); }
+
+void PaceBeforePresent() {
   if (VirtualClock()) {
     ++Harness().virtualPresents;
     return;
   }
-  const auto now = Clock::now();
-  if (!started) {
-    started = true;
-    lastDeadline = now;
-    return;
-  }
-  const auto next = lastDeadline + kPeriod;
-  if (now > next + 2 * kPeriod) {
-    // Far behind (a long sleep, a stall): start afresh rather than rush to catch up.
-    lastDeadline = now;
-    return;
-  }
-  WaitUntil(next);
-  lastDeadline = next;
+  WaitUntil(pacer.BeforePresent(Now()));
+}
+
+void PaceAfterPresent() {
+  if (VirtualClock()) return;
+  WaitUntil(pacer.AfterPresent(Now()));
 }
 
 }  // namespace gfx
@@ -68,4 +67,5 @@ void SleepMs(int ms) {
     return;
   }
   SDL_Delay(Uint32(ms));
+  pacer.Reset();  // a pause is not a late frame
 }

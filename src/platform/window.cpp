@@ -13,8 +13,12 @@
 #include "platform/platform.h"
 
 namespace gfx {
-void PaceFrame();
+void PaceBeforePresent();
+void PaceAfterPresent();
 void ResetPacing();
+void UsePresentVsync(bool on);
+bool PacedByVsync();
+bool VsyncMustGo();
 }  // namespace gfx
 
 namespace {
@@ -30,6 +34,8 @@ struct WindowState {
   std::u16string caption;
   bool closeAsked = false;
   bool screenOpen = false;
+  bool vsyncDropped = false;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // of the screen texture  // vsync kept missing retraces: our clock paces for good
   std::vector<uint32_t> backBuffer;
 };
 
@@ -117,17 +123,47 @@ bool CreateScreenTexture() {
                                 SCREEN_WIDTH, SCREEN_HEIGHT);
   if (w.texture == nullptr) return false;
   SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeLinear);
+  w.scaleMode = SDL_ScaleModeLinear;
+  return true;
+}
+
+// Uploads the back buffer and queues its copy; the present itself comes separately.
+bool PrepareBackBuffer() {
+  if (w.renderer == nullptr || w.texture == nullptr) return false;
+  SDL_UpdateTexture(w.texture, nullptr, w.backBuffer.data(), SCREEN_WIDTH * 4);
+  // Stretched to the whole client area, whatever its shape, so nothing needs clearing.
+  // Unstretched, smoothing would give the same pixels at a far higher cost where the
+  // drawing is done in software (no GPU, as under Xvfb).
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+  const SDL_ScaleMode scale =
+      outW == SCREEN_WIDTH && outH == SCREEN_HEIGHT ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (scale != w.scaleMode) {
+    SDL_SetTextureScaleMode(w.texture, scale);
+    w.scaleMode = scale;
+  }
+  SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
   return true;
 }
 
 void ShowBackBuffer() {
-  if (w.renderer == nullptr || w.texture == nullptr) return;
-  SDL_UpdateTexture(w.texture, nullptr, w.backBuffer.data(), SCREEN_WIDTH * 4);
-  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(w.renderer);
-  // Stretched to the whole client area, whatever its shape.
-  SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-  SDL_RenderPresent(w.renderer);
+  if (PrepareBackBuffer()) SDL_RenderPresent(w.renderer);
+}
+
+// Vsync paces only a display that refreshes at exactly 60 Hz; elsewhere (50, 75, 144 Hz,
+// or a rate nobody tells, as on Xvfb) it would set the game's speed, so our clock does.
+void ChoosePresentMode() {
+  if (w.renderer == nullptr) return;
+  SDL_DisplayMode mode{};
+  const bool sixty = w.window != nullptr && SDL_GetWindowDisplayMode(w.window, &mode) == 0 &&
+                     mode.refresh_rate == 60;
+  const bool want = sixty && !w.vsyncDropped;
+  SDL_RenderSetVSync(w.renderer, want ? 1 : 0);
+  SDL_RendererInfo info{};
+  const bool on = SDL_GetRendererInfo(w.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // A renderer that keeps vsync against our wish is still paced by our clock.
+  gfx::UsePresentVsync(want && on);
 }
 
 void CloseScreen() {
@@ -253,6 +289,8 @@ int PollWindowEvent() {
         w.closeAsked = true;
       } else if (e.type == SDL_RENDER_DEVICE_RESET && w.renderer != nullptr) {
         CreateScreenTexture();
+      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+        ChoosePresentMode();  // another display, perhaps another refresh rate
       }
     }
   }
@@ -275,10 +313,12 @@ int OpenScreenInWindow(intptr_t handle, int, int, int, int, int, int, int) {
         SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     if (w.renderer == nullptr || !CreateScreenTexture()) NoDisplay("screen");
+    ChoosePresentMode();
   }
   w.backBuffer.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
   if (!w.screenOpen) ShowBackBuffer();  // black while the pictures load, not garbage
   w.screenOpen = true;
+  gfx::ResetPacing();  // the pictures' loading is no late frame
   return 1;
 }
 
@@ -289,8 +329,15 @@ void ClearBackBuffer(int32_t rgb) {
 }
 
 void PresentFrame() {
-  if (w.screenOpen && !gfx::Headless()) ShowBackBuffer();
-  gfx::PaceFrame();
+  // Everything but the present itself is done before the wait, so the frame goes out on time.
+  const bool show = w.screenOpen && !gfx::Headless() && PrepareBackBuffer();
+  gfx::PaceBeforePresent();
+  if (show) SDL_RenderPresent(w.renderer);
+  gfx::PaceAfterPresent();
+  if (gfx::VsyncMustGo()) {
+    w.vsyncDropped = true;
+    ChoosePresentMode();
+  }
   gfx::HarnessState& h = gfx::Harness();
   ++h.passes;
   if (h.onPresent) h.onPresent(h.passes);

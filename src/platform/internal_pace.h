@@ -1,0 +1,89 @@
+// The frame pacer's decisions, apart from any clock so that they can be checked with made-up
+// times. Internal to the platform layer.
+//
+// The game counts every duration in passes, so passes must come 60 a second whatever the
+// display does. Our own clock sets that pace: each present waits for a deadline that moves
+// on by a 60th of a second. Only where the display refreshes at exactly 60 Hz is vsync left
+// on, and then it paces instead; once it keeps missing retraces (a busy machine) or keeps
+// not waiting at all, it has to go and the clock takes over.
+#pragma once
+
+#include <cstdint>
+
+namespace pace {
+
+using Ns = int64_t;  // a steady clock's nanoseconds
+constexpr Ns kPeriod = 1000000000LL / 60;
+constexpr Ns kNoWait = -1;
+
+class Pacer {
+ public:
+  // Start afresh (after a pause or a new screen): the next present is not waited for.
+  void Reset() {
+    started_ = false;
+    history_ = 0;
+  }
+  // Vsync paces presents (a 60 Hz display with vsync on) or our clock does.
+  void UseVsync(bool on) {
+    if (on != vsync_) Reset();
+    vsync_ = on;
+    if (on) dropVsync_ = false;
+  }
+  bool Vsync() const { return vsync_; }
+  // After presents with vsync missed retraces or did not wait for them too often.
+  bool DropVsync() const { return dropVsync_; }
+
+  // Right before the present: the moment to present at, or kNoWait.
+  Ns BeforePresent(Ns now) {
+    if (vsync_) return kNoWait;
+    if (!started_) {
+      started_ = true;
+      deadline_ = now;
+      return kNoWait;
+    }
+    deadline_ += kPeriod;
+    if (now > deadline_ + 2 * kPeriod) {
+      // Far behind (a stall): start afresh rather than rush to catch up.
+      deadline_ = now;
+      return kNoWait;
+    }
+    // A little behind: no wait, and the passes after it catch up with the deadlines.
+    return now < deadline_ ? deadline_ : kNoWait;
+  }
+
+  // Right after the present returned: a moment to wait for (vsync that did not wait), or kNoWait.
+  Ns AfterPresent(Ns now) {
+    if (!vsync_) return kNoWait;
+    if (!started_) {
+      started_ = true;
+      deadline_ = now;
+      return kNoWait;
+    }
+    const Ns interval = now - deadline_;
+    const bool early = interval < kPeriod * 3 / 4;
+    const bool missed = interval > kPeriod * 3 / 2;
+    // The last 32 presents: two bits each, early and missed.
+    history_ = (history_ << 2) | (early ? 1u : 0u) | (missed ? 2u : 0u);
+    int earlies = 0, misses = 0;
+    for (int i = 0; i < 32; ++i) {
+      earlies += int((history_ >> (2 * i)) & 1u);
+      misses += int((history_ >> (2 * i + 1)) & 1u);
+    }
+    if (misses >= 3 || earlies >= 8) dropVsync_ = true;
+    if (early) {
+      deadline_ += kPeriod;  // the retrace it should have waited for
+      return deadline_;
+    }
+    deadline_ = now;
+    return kNoWait;
+  }
+
+ private:
+  bool vsync_ = false;
+  bool dropVsync_ = false;
+  bool started_ = false;
+  Ns deadline_ = 0;  // clock: the last present's deadline; vsync: the last retrace
+  uint64_t history_ = 0;
+};
+
+}  // namespace pace
