@@ -67,6 +67,8 @@ bool SpritePixels(int sprite, int* width, int* height, std::vector<uint32_t>* pi
 void SetDecodeCacheLimit(size_t bytes);  // 0: the default
 size_t DecodeCacheBytes();
 void SetEagerDecode(bool eager);  // decode at load and keep every picture decoded
+// Decoding ahead on worker threads (on by default); off, every picture waits for its first use.
+void SetDecodeAhead(bool ahead);
 // Declares bytes that outlive every sprite loaded from them: loads keep a pointer, no copy.
 void DeclareStaticPictures(const uint8_t* begin, size_t size);
 

@@ -824,6 +824,8 @@ size_t DecodeCacheBytes() { return cache.bytes; }
 
 void SetEagerDecode(bool eager) { eagerDecode = eager; }
 
+void SetDecodeAhead(bool) {}
+
 void DeclareStaticPictures(const uint8_t* begin, size_t size) {
   if (begin != nullptr && size > 0) declaredStatic.push_back({begin, size});
 }

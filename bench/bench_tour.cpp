@@ -1,0 +1,252 @@
+// A tour of every room, played in one process from the title screen: the player walks,
+// punches, kicks and throws in each room, then goes on to a room next to it (an edge, a
+// door, a gate or a helicopter's flight), so every visit is an entry the game can make.
+// Reports the thread CPU between presents, for steady passes and a room's first passes
+// apart, the busiest rooms, and the peak resident memory of the tour; once with pictures
+// decoded ahead on worker threads (the game's way) and once decoded on their first draw.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/harness.h"
+#include "platform/platform.h"
+#include "rooms/room_table.h"
+#include "shell/main.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr int kEntryPasses = 4;  // a visit's first passes count as its entry
+constexpr int kBusiest[] = {7, 48, 44, 43, 150};
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Resident memory now and its peak since the last ResetPeakRss, in MB.
+double StatusMb(const char* field) {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(f, line)) {
+    if (line.compare(0, key.size(), key) == 0) return std::atof(line.c_str() + key.size()) / 1024.0;
+  }
+  return 0;
+}
+
+void ResetPeakRss() {
+  std::ofstream f("/proc/self/clear_refs");
+  f << "5";
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, size_t(p / 100.0 * double(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+// Rooms one step from a room: its open edges, its door and gate targets, the flights.
+std::vector<int> Neighbours(int room) {
+  std::set<int> out;
+  const rooms::RoomScene& s = rooms::ROOM_SCENES[room];
+  if (s.left != rooms::CLOSED_EDGE) out.insert(s.left);
+  if (s.right != rooms::CLOSED_EDGE) out.insert(s.right);
+  if (g.roomDoorOn[room] == 1 && g.roomDoorTarget[room] >= 1) out.insert(g.roomDoorTarget[room]);
+  if (g.roomGateOn[room] == 1 && g.roomGateTarget[room] >= 1) out.insert(g.roomGateTarget[room]);
+  if (room == 140 && g.roomDoorTarget[140] >= 1) out.insert(g.roomDoorTarget[140]);
+  if (room == 143) out.insert(163);
+  out.erase(room);
+  std::vector<int> v;
+  for (int r : out) {
+    if (r >= 1 && r <= ROOM_COUNT) v.push_back(r);
+  }
+  return v;
+}
+
+// A depth-first walk from the start room that steps only to neighbours, going back the
+// way it came; rooms it cannot reach are visited last, each by a jump.
+std::vector<int> TourOrder(int* jumps) {
+  std::vector<std::vector<int>> next(ROOM_COUNT + 1);
+  for (int r = 1; r <= ROOM_COUNT; ++r) {
+    for (int n : Neighbours(r)) {
+      next[size_t(r)].push_back(n);
+      next[size_t(n)].push_back(r);  // the way back, where the game has one or not
+    }
+  }
+  std::vector<bool> seen(ROOM_COUNT + 1, false);
+  std::vector<int> order;
+  *jumps = 0;
+  const auto walk = [&](auto&& self, int r) -> void {
+    seen[size_t(r)] = true;
+    order.push_back(r);
+    for (int n : next[size_t(r)]) {
+      if (seen[size_t(n)]) continue;
+      self(self, n);
+      order.push_back(r);
+    }
+  };
+  walk(walk, START_ROOM);
+  for (int r = 1; r <= ROOM_COUNT; ++r) {
+    if (!seen[size_t(r)]) {
+      ++*jumps;
+      walk(walk, r);
+    }
+  }
+  return order;
+}
+
+struct Tour {
+  int dwell = 60;  // passes in each room
+  std::vector<int> order;
+  size_t stop = 0;
+  int jumps = 0;
+  bool playing = false;
+  int64_t arrivedAt = 0;
+  double lastCpu = 0;
+  std::vector<double> steady, entry;
+  struct Hitch {
+    double ms;
+    int room, k;
+    bool operator>(const Hitch& o) const { return ms > o.ms; }
+  };
+  std::vector<Hitch> worst;
+  std::map<int, std::vector<double>> byRoom;
+  double peakMb = 0;
+};
+
+// Keys of the visit's pass k: walk right, punch, kick, throw, low punch, walk back.
+void HoldVisitKeys(int64_t pass, int k) {
+  harness::ClearKeyScript();
+  int key = 0;
+  const int phase = k % 60;
+  if (phase < 14) key = KEY_RIGHT;
+  else if (phase < 22) key = KEY_SPACE;
+  else if (phase < 30) key = KEY_UP;
+  else if (phase < 34) key = KEY_LEFT_CTRL;
+  else if (phase < 42) key = KEY_X;
+  else if (phase < 56) key = KEY_LEFT;
+  if (key != 0) harness::HoldKey(key, pass, pass + 1);
+}
+
+void OnPass(Tour& t, int64_t pass) {
+  const double now = ThreadCpuMs();
+  const double ms = now - t.lastCpu;
+  t.lastCpu = now;
+  if (!t.playing) {
+    // The title: start a game, then wait for the play loop's caption.
+    if (harness::WindowCaption().find(u"HiScore") == std::u16string::npos) {
+      harness::ClearKeyScript();
+      if (pass >= 3) harness::HoldKey(KEY_ENTER, pass, pass + 1);
+      return;
+    }
+    t.playing = true;
+    t.order = TourOrder(&t.jumps);
+    t.stop = 0;
+    t.arrivedAt = pass;
+    ResetPeakRss();
+    return;
+  }
+  const int k = int(pass - t.arrivedAt);  // 1: the pass that entered the room
+  (k <= kEntryPasses ? t.entry : t.steady).push_back(ms);
+  if (k <= kEntryPasses) t.worst.push_back({ms, g.currentRoom, k});
+  if (k > kEntryPasses) t.byRoom[g.currentRoom].push_back(ms);
+  t.peakMb = std::max(t.peakMb, StatusMb("VmRSS"));
+
+  // Keep the run going: no death, no clock out, no finale ending.
+  g.playerEnergy = 300;
+  g.timeLeft = 999;
+  if (g.houseX > 600) g.houseX = 0;
+  HoldVisitKeys(pass, k);
+  if (k < t.dwell || t.stop >= t.order.size()) return;
+  if (std::getenv("QUORVEL_TOUR_TRACE") != nullptr) {
+    std::fprintf(stderr, "visit %zu/%zu room %d pass %lld\n", t.stop, t.order.size(),
+                 int(g.currentRoom), static_cast<long long>(pass));
+  }
+  if (++t.stop >= t.order.size()) {
+    harness::CloseWindowAtPass(pass + 1);
+    return;
+  }
+  g.currentRoom = t.order[t.stop];
+  g.roomJustEntered = 1;
+  g.roomFadeAlpha = 0;
+  g.playerX = 420;
+  g.framesInRoom = 0;
+  t.arrivedAt = pass;
+}
+
+void RunTour(benchmark::State& state, bool ahead) {
+  char dir[] = "/tmp/quorvel-bench-XXXXXX";
+  if (mkdtemp(dir) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  Tour t;
+  t.dwell = int(state.range(0));
+  for (auto _ : state) {
+    t = Tour{};
+    t.dwell = int(state.range(0));
+    harness::Reset();
+    harness::Configure({});
+    harness::SetDataDirectory(dir);
+    harness::SetDecodeAhead(ahead);
+    harness::OnPresent([&t](int64_t pass) { OnPass(t, pass); });
+    harness::CloseWindowAtPass(1000000);
+    t.lastCpu = ThreadCpuMs();
+    Main();
+    harness::Reset();
+  }
+  state.counters["steady_p50_ms"] = Percentile(t.steady, 50);
+  state.counters["steady_p99_ms"] = Percentile(t.steady, 99);
+  state.counters["entry_p99_ms"] = Percentile(t.entry, 99);
+  state.counters["entry_max_ms"] = Percentile(t.entry, 100);
+  state.counters["peak_rss_MB"] = std::max(t.peakMb, StatusMb("VmHWM"));
+  state.counters["visits"] = double(t.order.size());
+  state.counters["jumps"] = t.jumps;
+  std::vector<double> busy;
+  std::string label;
+  for (int r : kBusiest) {
+    const std::vector<double>& v = t.byRoom[r];
+    busy.insert(busy.end(), v.begin(), v.end());
+    char part[64];
+    std::snprintf(part, sizeof part, "%s%d:%.2f/%.2f", label.empty() ? "" : " ", r,
+                  Percentile(v, 50), Percentile(v, 99));
+    label += part;
+  }
+  state.counters["busy_p50_ms"] = Percentile(busy, 50);
+  state.counters["busy_p99_ms"] = Percentile(busy, 99);
+  state.SetLabel("busiest rooms median/p99 ms: " + label);
+  // The worst entries, for a look at where a hitch comes from.
+  std::sort(t.worst.begin(), t.worst.end(), std::greater<>());
+  std::string worst;
+  for (size_t i = 0; i < t.worst.size() && i < 6; ++i) {
+    char part[48];
+    std::snprintf(part, sizeof part, " room %d pass %d: %.1f ms;", t.worst[i].room,
+                  t.worst[i].k, t.worst[i].ms);
+    worst += part;
+  }
+  std::fprintf(stderr, "%s worst entry passes:%s\n", ahead ? "decoded ahead" : "decoded on first draw", worst.c_str());
+  std::filesystem::remove_all(dir);
+}
+
+void BM_Tour(benchmark::State& state) { RunTour(state, true); }
+void BM_TourDecodeOnFirstDraw(benchmark::State& state) { RunTour(state, false); }
+
+BENCHMARK(BM_Tour)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TourDecodeOnFirstDraw)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
