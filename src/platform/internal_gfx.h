@@ -41,11 +41,17 @@ inline bool SkipPixels() { return Harness().configured && !Harness().options.dra
 // ---- window and screen (window.cpp) ----------------------------------------
 SDL_Window* Window();           // null when headless or no window
 bool VideoStarted();            // SDL video is running
-uint32_t* BackBuffer();         // SCREEN_WIDTH x SCREEN_HEIGHT, r | g << 8 | b << 16; null: no screen
+// SCREEN_WIDTH x SCREEN_HEIGHT, r | g << 8 | b << 16, with every draw made; null: no screen.
+uint32_t* BackBuffer();
+uint32_t* BackBufferAsIs();  // without making the draws that wait for the clear's sweep
 const std::u16string& Caption();
 
 // ---- sprites (sprites.cpp) -------------------------------------------------
-void FreeAllSprites();
+void FreeAllSprites();  // also forgets a pending clear
+// The clear waits for the pass's next use of the back buffer, so the room's pictures can
+// be laid over it in the same sweep; SettleBackBuffer makes everything that waits.
+void ClearLater(uint32_t colour);
+void SettleBackBuffer();
 void ReleaseSprites();  // sprites, decode cache and picture sources
 void ResetSpriteSettings();
 

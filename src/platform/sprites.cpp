@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <csetjmp>
@@ -37,6 +38,7 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 // Final pixels of one picture under one alpha rule: r | g << 8 | b << 16 | a << 24.
 struct Pixels {
   int w = 0, h = 0;
+  bool opaque = false;  // every final alpha is 255
   std::vector<uint32_t> px;
 };
 
@@ -171,12 +173,18 @@ bool DecodePng(const uint8_t* data, size_t size, int w, int h, std::vector<uint3
 
 // The load-mode rule: with the picture's alpha in use it blends; otherwise exact black is
 // transparent and every other pixel fully opaque, whatever its stored alpha.
-void ApplyAlphaRule(std::vector<uint32_t>* px, bool useAlpha) {
-  if (useAlpha) return;
-  for (uint32_t& p : *px) {
-    const uint32_t rgb = p & 0xFFFFFFu;
-    p = rgb == 0 ? 0u : rgb | kOpaque;
+void ApplyAlphaRule(Pixels* pic, bool useAlpha) {
+  uint32_t all = kOpaque;
+  if (useAlpha) {
+    for (uint32_t p : pic->px) all &= p;
+  } else {
+    for (uint32_t& p : pic->px) {
+      const uint32_t rgb = p & 0xFFFFFFu;
+      p = rgb == 0 ? 0u : rgb | kOpaque;
+      all &= p;
+    }
   }
+  pic->opaque = all == kOpaque;
 }
 
 // ---- decode cache -------------------------------------------------------------
@@ -256,7 +264,7 @@ std::shared_ptr<const Pixels> GetPixels(Source& src, bool useAlpha) {
     src.failed = true;
     return nullptr;
   }
-  ApplyAlphaRule(&pixels->px, useAlpha);
+  ApplyAlphaRule(pixels.get(), useAlpha);
   CacheEntry& e = Insert(key, pixels->px.size() * 4);
   e.pixels = pixels;
   Trim(key);
@@ -534,10 +542,81 @@ void DrawRotated(const DrawParams& p, const Pixels& pic, int x, int y, int dw, i
   }
 }
 
+// ---- the clear and the pictures laid over it ------------------------------------------
+//
+// A pass clears the back buffer and then draws its room's full-width opaque pictures over
+// it. Those are kept back and made in one sweep when the pass next touches the buffer: the
+// same arithmetic pixel for pixel, without reading back what the clear wrote.
+
+constexpr int kMaxLayers = 3;
+
+struct Layer {
+  std::shared_ptr<const Pixels> pic;
+  uint32_t alpha;  // every pixel's effective alpha; 255 copies
+};
+
+struct PendingScreen {
+  bool clear = false;  // the buffer is to be `colour`, then the layers
+  uint32_t colour = 0;
+  int rows = 0;
+  int count = 0;
+  std::array<Layer, kMaxLayers> layers;
+};
+
+PendingScreen pending;
+
+void DropPendingScreen() {
+  for (Layer& l : pending.layers) l.pic.reset();
+  pending.clear = false;
+  pending.count = 0;
+}
+
+// Each layer blends as BlendPixel does: channel = round((s a + v (255 - a)) / 255).
+void SweepLayers(uint32_t* bb) {
+  const int rows = pending.count > 0 ? pending.rows : 0;
+  const size_t covered = size_t(rows) * SCREEN_WIDTH;
+  if (rows > 0) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(int(pending.colour)), zero);
+    __m128i a[kMaxLayers], na[kMaxLayers];
+    const uint32_t* src[kMaxLayers];
+    const int n = pending.count;
+    for (int k = 0; k < n; ++k) {
+      a[k] = _mm_set1_epi16(int16_t(pending.layers[size_t(k)].alpha));
+      na[k] = _mm_set1_epi16(int16_t(255 - pending.layers[size_t(k)].alpha));
+      src[k] = pending.layers[size_t(k)].pic->px.data();
+    }
+    for (size_t i = 0; i < covered; i += 4) {
+      __m128i lo = colour, hi = colour;
+      for (int k = 0; k < n; ++k) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src[k] + i));
+        const __m128i sLo = _mm_unpacklo_epi8(sv, zero), sHi = _mm_unpackhi_epi8(sv, zero);
+        lo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(sLo, a[k]), _mm_mullo_epi16(lo, na[k])));
+        hi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(sHi, a[k]), _mm_mullo_epi16(hi, na[k])));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(bb + i),
+                       _mm_and_si128(_mm_packus_epi16(lo, hi), rgbMask));
+    }
+  }
+  std::fill(bb + covered, bb + size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, pending.colour);
+}
+
+// A draw that can wait for the sweep: a picture as wide as the screen at its stored size,
+// unturned, at the top-left corner, every pixel opaque, over the clear or earlier layers of
+// the same height.
+bool LayLater(const Sprite& s, const Pixels& pic, int x, int y, Op op) {
+  if (!pending.clear || pending.count >= kMaxLayers || op == Op::Tint) return false;
+  if (x != 0 || y != 0 || s.angle != 0.0 || !pic.opaque) return false;
+  if (pic.w != SCREEN_WIDTH || s.dispW != pic.w || s.dispH != pic.h) return false;
+  if (pic.h > SCREEN_HEIGHT || (pending.count > 0 && pic.h != pending.rows)) return false;
+  (void)y;
+  return true;
+}
+
 void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
-  uint32_t* bb = gfx::BackBuffer();
   Sprite* s = Used(n);
-  if (bb == nullptr || s == nullptr) return;
+  if (gfx::BackBufferAsIs() == nullptr || s == nullptr) return;
   const int dw = s->dispW, dh = s->dispH;
   if (dw <= 0 || dh <= 0) return;
   // A draw whose unrotated rectangle misses the screen does nothing, even when turned.
@@ -549,6 +628,15 @@ void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
   if (gfx::SkipPixels()) return;
   std::shared_ptr<const Pixels> pic = PixelsOf(*s);
   if (!pic) return;
+  if (LayLater(*s, *pic, x, y, op)) {
+    // Opaque pixels: the effective alpha is the intensity itself.
+    Layer& l = pending.layers[size_t(pending.count++)];
+    l.alpha = op == Op::Copy ? 255u : uint32_t(intensity);
+    l.pic = std::move(pic);
+    pending.rows = dh;
+    return;
+  }
+  uint32_t* bb = gfx::BackBuffer();
   DrawParams p;
   p.op = op;
   p.tint = uint32_t(rgb) & 0xFFFFFFu;
@@ -566,7 +654,21 @@ void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
 
 namespace gfx {
 
+void ClearLater(uint32_t colour) {
+  DropPendingScreen();
+  pending.clear = true;
+  pending.colour = colour;
+}
+
+void SettleBackBuffer() {
+  if (!pending.clear) return;
+  uint32_t* bb = BackBufferAsIs();
+  if (bb != nullptr) SweepLayers(bb);
+  DropPendingScreen();
+}
+
 void FreeAllSprites() {
+  DropPendingScreen();
   for (int n = 1; n <= MAX_SPRITE; ++n) {
     if (sprites[size_t(n)].used) sprites[size_t(n)] = Sprite{};
   }

@@ -181,7 +181,11 @@ void CloseScreen() {
 namespace gfx {
 SDL_Window* Window() { return w.window; }
 bool VideoStarted() { return w.video; }
-uint32_t* BackBuffer() { return w.screenOpen ? w.backBuffer.data() : nullptr; }
+uint32_t* BackBufferAsIs() { return w.screenOpen ? w.backBuffer.data() : nullptr; }
+uint32_t* BackBuffer() {
+  SettleBackBuffer();
+  return BackBufferAsIs();
+}
 const std::u16string& Caption() { return w.caption; }
 }  // namespace gfx
 
@@ -324,11 +328,11 @@ int OpenScreenInWindow(intptr_t handle, int, int, int, int, int, int, int) {
 
 void ClearBackBuffer(int32_t rgb) {
   if (!w.screenOpen || gfx::SkipPixels()) return;
-  const uint32_t c = uint32_t(rgb) & 0xFFFFFFu;
-  std::fill(w.backBuffer.begin(), w.backBuffer.end(), c);
+  gfx::ClearLater(uint32_t(rgb) & 0xFFFFFFu);
 }
 
 void PresentFrame() {
+  gfx::SettleBackBuffer();
   // Everything but the present itself is done before the wait, so the frame goes out on time.
   const bool show = w.screenOpen && !gfx::Headless() && PrepareBackBuffer();
   gfx::PaceBeforePresent();

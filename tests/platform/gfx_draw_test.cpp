@@ -383,3 +383,78 @@ TEST_F(Draw, ReopeningTheScreenFreesEverySprite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Full-screen pictures drawn over a fresh clear wait to be made in one sweep: whatever the
+// mix of intensities, copies, heights and later draws, the buffer must read exactly as if
+// every draw had been made at once, one after another.
+TEST_F(Draw, PicturesLaidOverTheClearMatchDrawsMadeOneByOne) {
+  const auto grain = [](int w, int h, uint32_t seed, bool withBlack, uint32_t alpha) {
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    uint32_t s = seed;
+    for (uint32_t& p : px) {
+      s = s * 1664525u + 1013904223u;
+      p = Rgba((s >> 8) & 255, (s >> 16) & 255, (s >> 24) | 1, alpha);
+    }
+    if (withBlack) px[size_t(w) * 7 + 5] = Rgba(0, 0, 0);
+    return px;
+  };
+  Load(1, 1024, 608, grain(1024, 608, 1, false, 255), 0);
+  Load(2, 1024, 608, grain(1024, 608, 2, false, 17), 0);  // alpha ignored: opaque
+  Load(3, 1024, 608, grain(1024, 608, 3, true, 255), 0);  // one exact black: transparent there
+  Load(4, 1024, 608, grain(1024, 608, 4, false, 255), SPRITE_ALPHA);
+  Load(5, 1024, 160, grain(1024, 160, 5, false, 255), 0);
+  Load(6, 1024, 768, grain(1024, 768, 6, false, 200), SPRITE_ALPHA);  // blends by its alpha
+  Load(9, 1, 1, {Rgba(0, 0, 0)}, 0);  // transparent: drawing it only makes the clear happen
+  struct Step {
+    int sprite, intensity;
+    bool copy;
+  };
+  const std::vector<std::vector<Step>> cases = {
+      {{1, 254, false}},
+      {{1, 140, false}, {2, 115, false}},
+      {{1, 0, false}, {2, 255, false}},
+      {{2, 255, true}, {1, 3, false}, {4, 128, false}, {1, 250, false}},
+      {{3, 254, false}, {1, 100, false}},
+      {{1, 90, false}, {5, 255, true}},
+      {{6, 255, false}, {1, 77, false}},
+      {{1, 200, false}, {2, 60, false}, {5, 255, false}},
+  };
+  const uint32_t colours[] = {kWhite, 0, Rgb(1, 2, 3)};
+  for (size_t c = 0; c < cases.size(); ++c) {
+    for (uint32_t colour : colours) {
+      std::vector<uint32_t> laid, oneByOne;
+      for (int way = 0; way < 2; ++way) {
+        ClearBackBuffer(int32_t(colour));
+        if (way == 1) BlitSpriteAlpha(9, 0, 0, 255);
+        for (const Step& s : cases[c]) {
+          if (s.copy) {
+            BlitSprite(s.sprite, 0, 0);
+          } else {
+            BlitSpriteAlpha(s.sprite, 0, 0, s.intensity);
+          }
+        }
+        BlitSpriteAlpha(9, 3, 700, 255);  // a later draw
+        std::vector<uint32_t>& out = way == 0 ? laid : oneByOne;
+        for (int y = 0; y < 768; ++y) {
+          for (int x = 0; x < 1024; ++x) out.push_back(At(x, y));
+        }
+      }
+      ASSERT_EQ(laid, oneByOne) << "case " << c << " colour " << colour;
+    }
+  }
+  // Turned, scaled or moved pictures are drawn as they come, over the clear.
+  ClearBackBuffer(int32_t(kWhite));
+  ScaleSprite(1, 1024, 300);
+  BlitSpriteAlpha(1, 0, 0, 255);
+  EXPECT_EQ(At(0, 400), kWhite);
+  ClearBackBuffer(int32_t(kWhite));
+  ScaleSprite(1, 1024, 608);
+  SetSpriteAngle(1, 90.0, ANGLE_SET);
+  BlitSpriteAlpha(1, 0, 0, 255);
+  EXPECT_EQ(At(0, 0), kWhite);
+  EXPECT_NE(At(512, 304), kWhite);
+}
+
+}  // namespace
