@@ -151,6 +151,33 @@ void SkullWindow(int a, int* lo, int* hi) {
 
 bool ClearOfSkulls(int x) { return x + 170 <= g.skullX[1] || x >= g.skullX[6] + 61; }
 
+// The floor creatures of the current room: they sting a player standing within 10 pixels.
+std::vector<int> Creatures() {
+  std::vector<int> xs;
+  const int r = g.currentRoom;
+  if (r < 1 || r > ROOM_COUNT) return xs;
+  if (g.roomScorpionsOn[r] == 1)
+    for (int i = 1; i <= g.roomScorpionCount[r] && i < SCORPION_TABLE; ++i) xs.push_back(g.scorpionX[i]);
+  if (g.roomSpidersOn[r] == 1)
+    for (int i = 1; i <= g.roomSpiderCount[r] && i < SPIDER_TABLE; ++i) xs.push_back(g.spiderX[i]);
+  return xs;
+}
+
+// A place to stand near x that no creature reaches.
+int SafeX(int x) {
+  for (int pass = 0; pass < 3; ++pass) {
+    bool moved = false;
+    for (int c : Creatures()) {
+      if (Abs(x - c) < 14) {
+        x = x < c ? c - 14 : c + 14;
+        moved = true;
+      }
+    }
+    if (!moved) break;
+  }
+  return x;
+}
+
 bool GuardAlive() {
   const int r = g.currentRoom;
   return r >= 1 && r <= ROOM_COUNT && g.roomGuardOn[r] == 1 && g.guardMode < GUARD_FALL_LEFT;
@@ -484,6 +511,15 @@ void Pilot::ChooseGoal(int64_t pass) {
     Note(pass, "took: " + side_.name);
     hasSide_ = false;
   }
+  // A quest step can be taken back (points spent on shurikens): look again now and then.
+  if (hasGoal_ && goal_.quest && pass % 60 == 0) {
+    bool still = false;
+    for (const Task& t : QuestTasks()) still = still || t.name == goal_.name;
+    if (!still) {
+      Note(pass, "dropped: " + goal_.name);
+      hasGoal_ = false;
+    }
+  }
   // Low energy: the nearest thing that gives energy comes first.
   const bool low = g.playerEnergy <= 100;
   if (!hasGoal_ || (low && goal_.quest)) {
@@ -527,6 +563,14 @@ void Pilot::ChooseGoal(int64_t pass) {
 std::vector<int> Pilot::MoveTo(int x, bool precise) const {
   const int dx = x - g.playerX;
   if (Abs(dx) <= 4) return {};
+  const int dir = dx < 0 ? -1 : 1;
+  // Jump over a creature just ahead when the way goes past it.
+  if (Free() && g.playerFacing == (dir < 0 ? FACING_LEFT : FACING_RIGHT)) {
+    for (int c : Creatures()) {
+      const int ahead = (c - g.playerX) * dir;
+      if (ahead > -10 && ahead < 60 && (x - c) * dir > 10) return {KEY_C};
+    }
+  }
   std::vector<int> keys{dx < 0 ? KEY_LEFT : KEY_RIGHT};
   if (!precise && Abs(dx) > 40) keys.push_back(KEY_LEFT_SHIFT);
   return keys;
@@ -562,6 +606,12 @@ bool Pilot::FightGuard(int64_t pass, int exitX, std::vector<int>* keys) {
   const int step = g.guardFacing == FACING_LEFT ? -7 : 7;
   const bool touching = touch(px, g.playerY, gx, g.guardY) || touch(px, g.playerY, gx + step, g.guardY) ||
                         touch(px, g.playerY, gx + 2 * step, g.guardY);
+  // Never stand still on a creature's sting.
+  const int safe = SafeX(px);
+  if (safe != px && Free()) {
+    *keys = MoveTo(safe, true);
+    if (!keys->empty()) return true;
+  }
   if (touching) {
     keys->assign({KEY_SPACE});
     return true;
@@ -574,7 +624,7 @@ bool Pilot::FightGuard(int64_t pass, int exitX, std::vector<int>* keys) {
   }
   const bool guardRight = gx + 40 > px;
   const bool facingGuard = (guardRight && g.playerFacing == FACING_RIGHT) || (!guardRight && g.playerFacing == FACING_LEFT);
-  if (g.shurikenCount > 0 && g.shurikenFlying == 0) {
+  if (g.shurikenCount > 0 && g.shurikenFlying == 0 && g.guardKnifeFlying == 0) {
     if (!facingGuard) {
       keys->assign({guardRight ? KEY_RIGHT : KEY_LEFT});  // turns at once, steps a pass later
       return true;
@@ -596,15 +646,15 @@ std::vector<int> Pilot::Navigate(int64_t pass, const Task& t, const Plan& p) {
   const Link& l = p.first;
   std::vector<int> keys;
   if (FightGuard(pass, l.useX <= -200 ? -80 : l.useX >= 1200 ? 1020 : l.useX, &keys)) return keys;
-  if (l.via == Link::LEFT) return {KEY_LEFT, KEY_LEFT_SHIFT};
-  if (l.via == Link::RIGHT) return {KEY_RIGHT, KEY_LEFT_SHIFT};
+  if (l.via == Link::LEFT) return MoveTo(-200, false);
+  if (l.via == Link::RIGHT) return MoveTo(1200, false);
   const bool near = l.via == Link::DOOR ? g.nearDoor == 1 : g.nearGate == 1;
   if (near) {
     std::vector<int> e = PressEnter(pass);
     if (!e.empty()) return e;
     return {};
   }
-  return MoveTo(l.useX + nudge_, false);
+  return MoveTo(SafeX(l.useX + nudge_), false);
 }
 
 std::vector<int> Pilot::WorkAt(int64_t pass, const Task& t) {
@@ -625,7 +675,7 @@ std::vector<int> Pilot::WorkAt(int64_t pass, const Task& t) {
   } else if (t.near && t.near()) {
     return PressEnter(pass);
   }
-  const int target = Clamp(t.room, t.x + nudge_);
+  const int target = SafeX(Clamp(t.room, t.x + nudge_));
   if (Abs(target - g.playerX) <= 4) {
     if (atTargetSince_ < 0) atTargetSince_ = pass;
     if (pass - atTargetSince_ > 90) {
@@ -771,7 +821,19 @@ std::vector<int> Pilot::Decide(int64_t pass) {
     lastProgress_ = pass;
     lastFloppies_ = g.floppyCount;
   }
-  if (g.playerEnergy < lastEnergy_) energyLost_ += lastEnergy_ - g.playerEnergy;
+  if (g.playerEnergy < lastEnergy_) {
+    energyLost_ += lastEnergy_ - g.playerEnergy;
+    if (verbose_ && std::getenv("ENERGYDBG")) {
+      int creature = 0;
+      for (int i = 1; i <= 3; ++i) {
+        if (g.roomScorpionsOn[g.currentRoom] == 1 && i <= g.roomScorpionCount[g.currentRoom] && Abs(g.playerX - g.scorpionX[i]) < 10) creature = 1;
+        if (g.roomSpidersOn[g.currentRoom] == 1 && i <= g.roomSpiderCount[g.currentRoom] && Abs(g.playerX - g.spiderX[i]) < 10) creature = 1;
+      }
+      std::fprintf(stderr, "loss pass %lld room %d: %d (act %d px %d guard %d gx %d creature %d night %d)\n",
+                   (long long)pass, g.currentRoom, lastEnergy_ - g.playerEnergy, g.playerAction, g.playerX,
+                   GuardAlive() ? 1 : 0, g.guardX, creature, g.nightAlpha);
+    }
+  }
   lastEnergy_ = g.playerEnergy;
   visited_.insert(g.currentRoom);
   if (g.currentRoom != lastRoom_) {
