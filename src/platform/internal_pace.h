@@ -15,6 +15,7 @@ namespace pace {
 using Ns = int64_t;  // a steady clock's nanoseconds
 constexpr Ns kPeriod = 1000000000LL / 60;
 constexpr Ns kNoWait = -1;
+constexpr Ns kCatchUp = 8 * kPeriod;  // further behind than this is a stall, not made up
 
 class Pacer {
  public:
@@ -42,12 +43,13 @@ class Pacer {
       return kNoWait;
     }
     deadline_ += kPeriod;
-    if (now > deadline_ + 2 * kPeriod) {
+    if (now > deadline_ + kCatchUp) {
       // Far behind (a stall): start afresh rather than rush to catch up.
       deadline_ = now;
       return kNoWait;
     }
-    // A little behind: no wait, and the passes after it catch up with the deadlines.
+    // Behind by a few slow passes or presents (a busy machine): no wait, and the passes
+    // after them catch up with the deadlines, so a second still holds 60 passes.
     return now < deadline_ ? deadline_ : kNoWait;
   }
 

@@ -63,7 +63,10 @@ TEST(Pacer, ALatePassIsMadeUpButAStallIsNot) {
   for (int i = 0; i < 10; ++i) r.Pass(2 * kMs, 3 * kMs);
   const Ns start = r.presentedAt.back();
   r.Pass(25 * kMs, 3 * kMs);  // over budget once
-  for (int i = 0; i < 49; ++i) r.Pass(2 * kMs, 3 * kMs);
+  for (int i = 0; i < 9; ++i) r.Pass(2 * kMs, 3 * kMs);
+  // A run of slow presents, as on a busy machine, each pass over its budget.
+  for (int i = 0; i < 6; ++i) r.Pass(4 * kMs, 24 * kMs);
+  for (int i = 0; i < 34; ++i) r.Pass(2 * kMs, 3 * kMs);
   // Fifty passes later the presents are back on the grid they started on.
   EXPECT_EQ(r.presentedAt.back() - start, 50 * kPeriod);
   EXPECT_LT(r.presentedAt[11] - r.presentedAt[10], kPeriod);  // the catching up
