@@ -2,6 +2,7 @@
 // pace must be 60 passes a second whatever the display does (see internal_pace.h).
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -19,17 +20,28 @@ pace::Ns Now() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
+// How early a sleep must end so that the rest can be spun. A quiet machine wakes a
+// sleeper within tens of microseconds; a busy one only at its next scheduler tick, a few
+// milliseconds on. So the margin follows how late wake-ups have lately been.
+constexpr pace::Ns kMinMargin = 1000000, kMaxMargin = 5000000;
+pace::Ns margin = kMinMargin;
+
 void WaitUntil(pace::Ns deadline) {
   if (deadline == pace::kNoWait) return;
-  for (;;) {
-    const pace::Ns left = deadline - Now();
-    if (left <= 0) return;
-    if (left > 2000000) {
-      // Sleep the bulk; the last millisecond or so is spun for accuracy.
-      std::this_thread::sleep_for(std::chrono::nanoseconds(left - 1000000));
+  const pace::Ns wake = deadline - margin;
+  pace::Ns now = Now();
+  if (wake > now) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(wake - now));
+    now = Now();
+    const pace::Ns late = now - wake;
+    if (late + kMinMargin / 2 > margin) {
+      margin = std::min(kMaxMargin, late + kMinMargin / 2);
     } else {
-      std::this_thread::yield();
+      margin = std::max(kMinMargin, margin - margin / 100);
     }
+  }
+  // The last stretch is spun: giving up the processor now could cost a whole tick.
+  while (Now() < deadline) {
   }
 }
 
