@@ -156,6 +156,15 @@ void OnPass(Tour& t, int64_t pass) {
     }
     t.playing = true;
     t.order = TourOrder(&t.jumps);
+    if (const char* only = std::getenv("QUORVEL_TOUR_ONLY")) {
+      // One room and a neighbour, back and forth: for looking at a room under a profiler.
+      const int r = std::atoi(only);
+      t.order.clear();
+      for (int i = 0; i < 20; ++i) {
+        t.order.push_back(r);
+        t.order.push_back(Neighbours(r).front());
+      }
+    }
     t.stop = 0;
     t.arrivedAt = pass;
     ResetPeakRss();
@@ -230,6 +239,12 @@ void RunTour(benchmark::State& state, bool ahead) {
   state.counters["busy_p50_ms"] = Percentile(busy, 50);
   state.counters["busy_p99_ms"] = Percentile(busy, 99);
   state.SetLabel("busiest rooms median/p99 ms: " + label);
+  if (std::getenv("QUORVEL_TOUR_TRACE") != nullptr) {
+    for (auto& [room, v] : t.byRoom) {
+      std::fprintf(stderr, "room %d steady median %.2f p99 %.2f\n", room, Percentile(v, 50),
+                   Percentile(v, 99));
+    }
+  }
   // The worst entries, for a look at where a hitch comes from.
   std::sort(t.worst.begin(), t.worst.end(), std::greater<>());
   std::string worst;

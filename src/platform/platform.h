@@ -66,6 +66,9 @@ void BlitSpriteTinted(int sprite, int x, int y, int intensity, int32_t rgb);
 void ScaleSprite(int sprite, int width, int height);  // absolute display size
 void SetSpriteAngle(int sprite, double degrees, int mode);  // 0 sets, other adds; clockwise
 int MeasureSpriteWidth(int sprite);                          // display width
+// The sprites the coming passes may draw: their pictures are decoded ahead, off the game's
+// thread, and kept in preference to any other. Nothing a draw or a test shows changes.
+void PrepareSprites(const int* sprites, int count);
 int SpritesOverlap(int a, int xa, int ya, int b, int xb, int yb);
 int SpritesTouchPixels(int a, int xa, int ya, int b, int xb, int yb);
 

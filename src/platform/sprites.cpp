@@ -13,10 +13,15 @@
 #include <bit>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
-#include <list>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/internal_gfx.h"
@@ -63,6 +68,7 @@ struct Source {
   int w = 0, h = 0;
   bool hasAlpha = false;
   bool failed = false;  // the picture data turned out to be damaged
+  bool lasting = false;  // the PNG bytes outlive every sprite: workers may read them
   ~Source() { ForgetSource(id); }
 };
 
@@ -188,23 +194,28 @@ void ApplyAlphaRule(Pixels* pic, bool useAlpha) {
 }
 
 // ---- decode cache -------------------------------------------------------------
+//
+// Held by the game thread alone. Pictures that the coming passes may draw (the last
+// PrepareSprites) are never evicted; the rest go least recently used first.
 
 struct CacheEntry {
   std::shared_ptr<const Pixels> pixels;
   std::shared_ptr<const Mask> mask;
   size_t bytes = 0;
-  std::list<uint64_t>::iterator lru;
+  uint64_t lastUse = 0;
 };
 
 struct Cache {
   std::unordered_map<uint64_t, CacheEntry> entries;
-  std::list<uint64_t> lru;  // most recent first
   size_t bytes = 0;
   size_t limit = kDefaultCacheLimit;
+  uint64_t clock = 0;
+  std::unordered_set<uint64_t> wanted;  // source ids
 };
 
 Cache cache;
 bool eagerDecode = false;
+bool decodeAhead = true;
 
 // Key: source, alpha rule, pixels or mask.
 uint64_t CacheKey(uint64_t id, bool useAlpha, bool mask) {
@@ -215,7 +226,6 @@ void Evict(uint64_t key) {
   auto it = cache.entries.find(key);
   if (it == cache.entries.end()) return;
   cache.bytes -= it->second.bytes;
-  cache.lru.erase(it->second.lru);
   cache.entries.erase(it);
 }
 
@@ -224,13 +234,15 @@ void ForgetSource(uint64_t id) {
 }
 
 void Trim(uint64_t keep) {
-  while (cache.bytes > cache.limit && !cache.lru.empty()) {
-    const uint64_t victim = cache.lru.back();
-    if (victim == keep) {
-      if (cache.lru.size() == 1) break;
-      cache.lru.splice(cache.lru.begin(), cache.lru, std::prev(cache.lru.end()));
-      continue;
+  while (cache.bytes > cache.limit) {
+    uint64_t victim = 0;
+    uint64_t oldest = UINT64_MAX;
+    for (const auto& [key, e] : cache.entries) {
+      if (key == keep || e.lastUse >= oldest || cache.wanted.count(key >> 2) != 0) continue;
+      victim = key;
+      oldest = e.lastUse;
     }
+    if (oldest == UINT64_MAX) break;
     Evict(victim);
   }
 }
@@ -238,33 +250,163 @@ void Trim(uint64_t keep) {
 CacheEntry* Lookup(uint64_t key) {
   auto it = cache.entries.find(key);
   if (it == cache.entries.end()) return nullptr;
-  cache.lru.splice(cache.lru.begin(), cache.lru, it->second.lru);
+  it->second.lastUse = ++cache.clock;
   return &it->second;
 }
 
 CacheEntry& Insert(uint64_t key, size_t bytes) {
-  cache.lru.push_front(key);
   CacheEntry& e = cache.entries[key];
-  e.lru = cache.lru.begin();
+  cache.bytes -= e.bytes;
+  e.lastUse = ++cache.clock;
   e.bytes = bytes;
   cache.bytes += bytes;
   return e;
+}
+
+// Decoded picture data under one alpha rule, the same wherever it is made.
+std::shared_ptr<Pixels> DecodePicture(const uint8_t* png, size_t size, int w, int h,
+                                      bool useAlpha) {
+  auto pixels = std::make_shared<Pixels>();
+  pixels->w = w;
+  pixels->h = h;
+  if (!DecodePng(png, size, w, h, &pixels->px)) return nullptr;
+  ApplyAlphaRule(pixels.get(), useAlpha);
+  return pixels;
+}
+
+// ---- decoding ahead ---------------------------------------------------------------
+//
+// Worker threads decode pictures the game expects to draw soon. They see only the
+// picture bytes (which outlive every job) and their own job; the game thread takes the
+// results into the cache, at the next clear or when it needs one of them. A draw never
+// waits for more than its own picture: a job not yet started is done by the game thread
+// itself, a started one is waited for.
+
+struct Job {
+  enum class State { Queued, Running, Done };
+  uint64_t key = 0;
+  const uint8_t* png = nullptr;
+  size_t size = 0;
+  int w = 0, h = 0;
+  bool useAlpha = false;
+  State state = State::Queued;
+  std::shared_ptr<Pixels> pixels;  // null when the picture did not decode
+};
+
+struct Ahead {
+  std::mutex lock;
+  std::condition_variable work;      // a job queued, or stop
+  std::condition_variable finished;  // a job done
+  std::deque<std::shared_ptr<Job>> queue;
+  std::unordered_map<uint64_t, std::shared_ptr<Job>> jobs;  // by key, until taken
+  std::vector<std::shared_ptr<Job>> done;
+  std::vector<std::thread> workers;
+  bool stop = false;
+
+  ~Ahead() { Stop(); }
+
+  void Run() {
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+      work.wait(hold, [&] { return stop || !queue.empty(); });
+      if (stop) return;
+      std::shared_ptr<Job> job = std::move(queue.front());
+      queue.pop_front();
+      job->state = Job::State::Running;
+      hold.unlock();
+      std::shared_ptr<Pixels> pixels = DecodePicture(job->png, job->size, job->w, job->h,
+                                                     job->useAlpha);
+      hold.lock();
+      job->pixels = std::move(pixels);
+      job->state = Job::State::Done;
+      done.push_back(job);
+      finished.notify_all();
+    }
+  }
+
+  void Start() {
+    if (!workers.empty()) return;
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
+    for (unsigned i = 0; i < n; ++i) workers.emplace_back([this] { Run(); });
+  }
+
+  // Waits for the jobs under way and forgets every other.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      stop = true;
+      queue.clear();
+    }
+    work.notify_all();
+    for (std::thread& t : workers) t.join();
+    workers.clear();
+    std::lock_guard<std::mutex> hold(lock);
+    jobs.clear();
+    done.clear();
+    stop = false;
+  }
+};
+
+Ahead ahead;
+
+// Moves finished jobs into the cache, those still wanted; called by the game thread.
+void TakeFinishedJobs() {
+  std::vector<std::shared_ptr<Job>> finished;
+  {
+    std::lock_guard<std::mutex> hold(ahead.lock);
+    if (ahead.done.empty()) return;
+    finished.swap(ahead.done);
+    for (const std::shared_ptr<Job>& job : finished) ahead.jobs.erase(job->key);
+  }
+  for (const std::shared_ptr<Job>& job : finished) {
+    if (!job->pixels || cache.wanted.count(job->key >> 2) == 0) continue;
+    if (cache.entries.count(job->key) != 0) continue;
+    CacheEntry& e = Insert(job->key, job->pixels->px.size() * 4);
+    e.pixels = std::move(job->pixels);
+  }
+  Trim(0);
+}
+
+// The job's result for key, waiting if a worker is on it. False: no job, a job taken
+// back before it started, or a picture that did not decode: the caller decodes it.
+bool TakeJob(uint64_t key, std::shared_ptr<const Pixels>* out) {
+  std::unique_lock<std::mutex> hold(ahead.lock);
+  auto it = ahead.jobs.find(key);
+  if (it == ahead.jobs.end()) return false;
+  std::shared_ptr<Job> job = it->second;
+  if (job->state == Job::State::Queued) {
+    ahead.jobs.erase(it);
+    ahead.queue.erase(std::find(ahead.queue.begin(), ahead.queue.end(), job));
+    return false;
+  }
+  ahead.finished.wait(hold, [&] { return job->state == Job::State::Done; });
+  ahead.jobs.erase(key);
+  ahead.done.erase(std::find(ahead.done.begin(), ahead.done.end(), job));
+  if (!job->pixels) return false;
+  *out = std::move(job->pixels);
+  return true;
 }
 
 std::shared_ptr<const Pixels> GetPixels(Source& src, bool useAlpha) {
   if (src.failed) return nullptr;
   const uint64_t key = CacheKey(src.id, useAlpha, false);
   if (CacheEntry* e = Lookup(key)) return e->pixels;
-  auto pixels = std::make_shared<Pixels>();
-  pixels->w = src.w;
-  pixels->h = src.h;
+  std::shared_ptr<const Pixels> pixels;
   if (src.painted) {
-    pixels->px = src.paint;
-  } else if (!DecodePng(src.png, src.pngSize, src.w, src.h, &pixels->px)) {
-    src.failed = true;
-    return nullptr;
+    auto painted = std::make_shared<Pixels>();
+    painted->w = src.w;
+    painted->h = src.h;
+    painted->px = src.paint;
+    ApplyAlphaRule(painted.get(), useAlpha);
+    pixels = std::move(painted);
+  } else if (!TakeJob(key, &pixels)) {
+    pixels = DecodePicture(src.png, src.pngSize, src.w, src.h, useAlpha);
+    if (!pixels) {
+      src.failed = true;
+      return nullptr;
+    }
   }
-  ApplyAlphaRule(pixels.get(), useAlpha);
   CacheEntry& e = Insert(key, pixels->px.size() * 4);
   e.pixels = pixels;
   Trim(key);
@@ -655,6 +797,7 @@ void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
 namespace gfx {
 
 void ClearLater(uint32_t colour) {
+  TakeFinishedJobs();
   DropPendingScreen();
   pending.clear = true;
   pending.colour = colour;
@@ -677,10 +820,11 @@ void FreeAllSprites() {
 }
 
 void ReleaseSprites() {
+  ahead.Stop();
   FreeAllSprites();
   staticSources.clear();
   cache.entries.clear();
-  cache.lru.clear();
+  cache.wanted.clear();
   cache.bytes = 0;
 }
 
@@ -688,6 +832,7 @@ void ResetSpriteSettings() {
   ReleaseSprites();
   cache.limit = kDefaultCacheLimit;
   eagerDecode = false;
+  decodeAhead = true;
   declaredStatic.clear();
 }
 
@@ -710,6 +855,7 @@ int LoadSpriteFromMemory(int sprite, const uint8_t* png, size_t size, int mode) 
       known = std::make_shared<Source>();
       known->png = png;
       known->pngSize = size;
+      known->lasting = true;
     }
     src = known;
   } else {
@@ -819,6 +965,60 @@ void SetSpriteAngle(int sprite, double degrees, int mode) {
   s->angle = a;
 }
 
+void PrepareSprites(const int* list, int count) {
+  if (eagerDecode || !decodeAhead) return;
+  TakeFinishedJobs();
+  struct Want {
+    uint64_t key;
+    const Source* src;
+    bool useAlpha;
+  };
+  std::vector<Want> wants;
+  std::unordered_set<uint64_t> wanted;
+  for (int i = 0; list != nullptr && i < count; ++i) {
+    Sprite* s = Used(list[i]);
+    if (s == nullptr || s->pinned || !s->src->lasting) continue;
+    wanted.insert(s->src->id);
+    wants.push_back({CacheKey(s->src->id, s->UseAlpha(), false), s->src.get(), s->UseAlpha()});
+  }
+  cache.wanted.swap(wanted);
+  bool queued = false;
+  {
+    std::lock_guard<std::mutex> hold(ahead.lock);
+    // Jobs for pictures no longer wanted are dropped before they start.
+    for (auto it = ahead.queue.begin(); it != ahead.queue.end();) {
+      if (cache.wanted.count((*it)->key >> 2) == 0) {
+        ahead.jobs.erase((*it)->key);
+        it = ahead.queue.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (const Want& w : wants) {
+      if (CacheEntry* e = Lookup(w.key)) {
+        (void)e;
+        continue;
+      }
+      if (ahead.jobs.count(w.key) != 0) continue;
+      auto job = std::make_shared<Job>();
+      job->key = w.key;
+      job->png = w.src->png;
+      job->size = w.src->pngSize;
+      job->w = w.src->w;
+      job->h = w.src->h;
+      job->useAlpha = w.useAlpha;
+      ahead.jobs[w.key] = job;
+      ahead.queue.push_back(std::move(job));
+      queued = true;
+    }
+  }
+  if (queued) {
+    ahead.Start();
+    ahead.work.notify_all();
+  }
+  Trim(0);
+}
+
 int MeasureSpriteWidth(int sprite) {
   Sprite* s = Used(sprite);
   return s != nullptr ? s->dispW : 0;
@@ -926,7 +1126,7 @@ size_t DecodeCacheBytes() { return cache.bytes; }
 
 void SetEagerDecode(bool eager) { eagerDecode = eager; }
 
-void SetDecodeAhead(bool) {}
+void SetDecodeAhead(bool on) { decodeAhead = on; }
 
 void DeclareStaticPictures(const uint8_t* begin, size_t size) {
   if (begin != nullptr && size > 0) declaredStatic.push_back({begin, size});

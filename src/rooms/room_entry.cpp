@@ -103,4 +103,5 @@ void EnterRoom() {
   g.shurikenFlying = 0;
 
   SpawnFlyers();
+  PrepareNextRooms();
 }

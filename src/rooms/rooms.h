@@ -20,6 +20,8 @@ void SpawnSpiders();
 void SpawnFlyers();
 // Draws helicopter `first` (rotor frames first + 1..3) and tilts its rotor frames.
 void DrawHelicopter(int first, int x, int y, int rotor, float tilt);
+// Has the pictures of currentRoom and of every room one step from it decoded ahead.
+void PrepareNextRooms();
 // Draws the current room's pictures and fixtures; runs EnterRoom on a room's first frame.
 void DrawRoom();
 

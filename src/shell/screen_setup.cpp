@@ -1,6 +1,7 @@
 #include "shell/screen_setup.h"
 
 #include "platform/platform.h"
+#include "rooms/rooms.h"
 #include "shell/assets.h"
 #include "shell/catalogue.h"
 #include "shell/reset.h"
@@ -26,6 +27,8 @@ void SetUpTitleScreen() {
   }
   LoadSpriteSet();
   ResetGame();
+  // The first room's pictures decode while the title runs.
+  PrepareNextRooms();
 }
 
 void CreateDigitSprites() {

@@ -39,13 +39,21 @@ struct Outcome {
 
 // One pass of everything a game does with sprites: loads in every mode and kind, copies,
 // painted sprites, scaled, turned, tinted and opaque draws, collision tests.
-Outcome Scenario() {
-  std::vector<std::vector<uint8_t>> keep;
+// With `ahead`, the pictures are lasting bytes and are asked to be decoded ahead.
+Outcome Scenario(bool ahead = false) {
+  static std::vector<std::vector<uint8_t>> lasting;
   const PngKind kinds[] = {PngKind::Rgba, PngKind::Rgb, PngKind::PaletteTrns, PngKind::Gray};
   const int modes[] = {0, SPRITE_PIXEL_MASK, SPRITE_ALPHA, SPRITE_ALPHA | SPRITE_PIXEL_MASK};
   for (int n = 1; n <= 16; ++n) {
     const int w = 9 + n * 3, h = 7 + n * 2;
-    EXPECT_EQ(Load(n, w, h, Pattern(w, h, uint32_t(n)), modes[n % 4], kinds[(n / 4) % 4]), 1);
+    if (ahead) {
+      lasting.push_back(fixtures::MakePng(w, h, Pattern(w, h, uint32_t(n)), kinds[(n / 4) % 4]));
+      const std::vector<uint8_t>& png = lasting.back();
+      harness::DeclareStaticPictures(png.data(), png.size());
+      EXPECT_EQ(LoadSpriteFromMemory(n, png.data(), png.size(), modes[n % 4]), 1);
+    } else {
+      EXPECT_EQ(Load(n, w, h, Pattern(w, h, uint32_t(n)), modes[n % 4], kinds[(n / 4) % 4]), 1);
+    }
   }
   CloneSprite(4, 20, SPRITE_ALPHA);
   CloneSprite(5, 21);
@@ -55,6 +63,11 @@ Outcome Scenario() {
   EndSpritePainting();
   CloneSprite(30, 31, SPRITE_PIXEL_MASK);
   ScaleSprite(31, 28, 29);
+  if (ahead) {
+    std::vector<int> all;
+    for (int n = 0; n <= 32; ++n) all.push_back(n);
+    PrepareSprites(all.data(), int(all.size()));
+  }
   Outcome out;
   ClearBackBuffer(0xFFFFFF);
   for (int n = 1; n <= 16; ++n) {
@@ -102,6 +115,57 @@ TEST_F(Lazy, SameResultsAsDecodingAtLoad) {
   EXPECT_TRUE(eager == starved);
   EXPECT_GT(std::count(eager.contacts.begin(), eager.contacts.end(), 1), 20);
   EXPECT_GT(std::count(eager.contacts.begin(), eager.contacts.end(), 0), 20);
+}
+
+// Worker threads decode what was asked for; every draw, test and size reads as before.
+TEST_F(Lazy, PicturesDecodedAheadGiveTheSameResults) {
+  harness::SetEagerDecode(true);
+  const Outcome eager = Scenario();
+  harness::SetEagerDecode(false);
+  for (size_t limit : {size_t(0), size_t(1)}) {
+    OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
+    harness::SetDecodeCacheLimit(limit);
+    EXPECT_TRUE(eager == Scenario(true)) << "cache limit " << limit;
+  }
+}
+
+TEST_F(Lazy, DecodingAheadChangesNothingTheGameCanSee) {
+  static std::vector<uint8_t> good = fixtures::MakePng(64, 48, Pattern(64, 48, 9));
+  static std::vector<uint8_t> damaged = good;
+  for (size_t i = 41; i + 12 < damaged.size(); ++i) damaged[i] = uint8_t(damaged[i] ^ 0x5A);
+  harness::DeclareStaticPictures(good.data(), good.size());
+  harness::DeclareStaticPictures(damaged.data(), damaged.size());
+  LoadSpriteFromMemory(1, good.data(), good.size(), SPRITE_PIXEL_MASK);
+  LoadSpriteFromMemory(2, damaged.data(), damaged.size(), 0);
+  const int asked[] = {2, 1, 2, -5, 0, 7000, 99};
+  PrepareSprites(asked, 7);
+  PrepareSprites(nullptr, 3);
+  PrepareSprites(asked, 7);
+  // A damaged picture is found out at its first draw, as without decoding ahead.
+  EXPECT_EQ(MeasureSpriteWidth(2), 64);
+  ClearBackBuffer(0xFFFFFF);
+  BlitSpriteAlpha(2, 0, 0, 255);
+  EXPECT_EQ(MeasureSpriteWidth(2), 0);
+  EXPECT_EQ(harness::BackBufferPixel(5, 5), 0xFFFFFFu);
+  EXPECT_EQ(SpritesTouchPixels(1, 0, 0, 1, 3, 3), 1);
+  // Jobs still queued or under way when everything is released.
+  for (int n = 10; n < 40; ++n) LoadSpriteFromMemory(n, good.data(), good.size(), n % 2 ? 8 : 0);
+  std::vector<int> many;
+  for (int n = 10; n < 40; ++n) many.push_back(n);
+  PrepareSprites(many.data(), int(many.size()));
+  harness::Reset();
+  harness::Configure({});
+  // With decoding ahead off, asking does nothing.
+  harness::SetDecodeAhead(false);
+  StartPlatform(PLATFORM_BASE);
+  StartPlatform(PLATFORM_MEDIA);
+  OpenGameWindow(0, 0, 0, 1024, 768, u" test", WINDOW_STANDARD_CENTRED);
+  OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
+  harness::DeclareStaticPictures(good.data(), good.size());
+  LoadSpriteFromMemory(1, good.data(), good.size(), 0);
+  PrepareSprites(asked, 7);
+  ClearBackBuffer(0xFFFFFF);
+  EXPECT_EQ(harness::DecodeCacheBytes(), 0u);
 }
 
 TEST_F(Lazy, CacheStaysWithinItsBoundAndSurvivesAScreenReopen) {
