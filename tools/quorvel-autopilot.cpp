@@ -4,6 +4,7 @@
 //
 //   quorvel-autopilot [--seeds A-B | --seed S]... [--jobs N] [--log] [--verbose]
 //                     [--pass-limit N] [--record PREFIX] [--replay PREFIX]
+//                     [--game-over-shot FILE]
 //
 // --record PREFIX writes PREFIX.keys (the keys of the game as a key script) and
 // PREFIX.hashes (the state hash every 500 passes and the final score) for one seed: this is
@@ -28,7 +29,8 @@ namespace {
   std::fprintf(code == 0 ? stdout : stderr,
                "quorvel-autopilot: %s\n"
                "usage: quorvel-autopilot [--seeds A-B | --seed S]... [--jobs N] [--log] [--verbose]\n"
-               "                         [--pass-limit N] [--record PREFIX] [--replay PREFIX]\n",
+               "                         [--pass-limit N] [--record PREFIX] [--replay PREFIX]\n"
+               "                         [--game-over-shot FILE]\n",
                why);
   std::exit(code);
 }
@@ -39,7 +41,7 @@ struct Args {
   bool log = false;
   bool verbose = false;
   int64_t passLimit = 300000;
-  std::string record, replay;
+  std::string record, replay, shot;
 };
 
 int RunOne(uint64_t seed, const Args& a) {
@@ -50,6 +52,7 @@ int RunOne(uint64_t seed, const Args& a) {
   o.seed = seed;
   o.verbose = a.verbose;
   o.passLimit = a.passLimit;
+  o.gameOverShot = a.shot;
   std::vector<autopilot::KeyRun> keys;
   std::vector<std::pair<int64_t, uint64_t>> want;
   int wantScore = 0;
@@ -127,12 +130,15 @@ int main(int argc, char** argv) {
       a.record = value();
     } else if (opt == "--replay") {
       a.replay = value();
+    } else if (opt == "--game-over-shot") {
+      a.shot = value();
     } else {
       Usage(("unknown option " + opt).c_str());
     }
   }
   if (a.seeds.empty()) Usage("no seed given");
-  if ((!a.record.empty() || !a.replay.empty()) && a.seeds.size() != 1) Usage("--record and --replay take one seed");
+  if ((!a.record.empty() || !a.replay.empty() || !a.shot.empty()) && a.seeds.size() != 1)
+    Usage("--record, --replay and --game-over-shot take one seed");
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 

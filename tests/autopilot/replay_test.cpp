@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/harness.h"
+#include "shell/state.h"
 #include "tools/autopilot/autopilot.h"
 
 namespace {
@@ -52,6 +53,31 @@ TEST(Replay, WonGameReplaysPassForPass) {
   EXPECT_TRUE(r.endingSeen);
   EXPECT_TRUE(r.completed);
   EXPECT_TRUE(r.initialsEntered);
+}
+
+// A replay is only as strong as its hash: every kind of field must move it.
+TEST(Replay, StateHashSeesEveryKindOfField) {
+  ResetGlobalState();
+  const uint64_t base = autopilot::HashGameState();
+  EXPECT_EQ(autopilot::HashGameState(), base);
+  const std::vector<std::pair<const char*, void (*)(int)>> changes = {
+      {"int8_t", [](int d) { g.paused = int8_t(g.paused + d); }},
+      {"uint8_t", [](int d) { g.endFadeAlpha = uint8_t(g.endFadeAlpha + d); }},
+      {"uint16_t", [](int d) { g.room7PointsNeeded = uint16_t(g.room7PointsNeeded + d); }},
+      {"int32_t", [](int d) { g.playerX += d; }},
+      {"float", [](int d) { g.arrowBob += float(d); }},
+      {"Text", [](int d) { d > 0 ? g.scoreText.push_back(u'1') : g.scoreText.pop_back(); }},
+      {"room table", [](int d) { g.roomGuardEnergy[164] += d; }},
+      {"list", [](int d) { g.skullState[6] = int8_t(g.skullState[6] + d); }},
+      {"score rows", [](int d) { d > 0 ? g.scoreName[10].push_back(u'a') : g.scoreName[10].pop_back(); }},
+      {"last field", [](int d) { g.orbPuzzleBOrder[8] = uint8_t(g.orbPuzzleBOrder[8] + d); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change(1);
+    EXPECT_NE(autopilot::HashGameState(), base) << what;
+    change(-1);
+    EXPECT_EQ(autopilot::HashGameState(), base) << what;
+  }
 }
 
 // The autopilot runs without drawing any pixel; the game must not notice.

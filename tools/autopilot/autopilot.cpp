@@ -178,13 +178,14 @@ Report Run(const Options& o) {
       }
     }
 
-    // The congratulations banner, drawn for real for one pass.
-    if (screen == Screen::kGameOver && rep.completed) {
+    // The game-over screen drawn for real for one pass: the banner, and a picture if asked.
+    if (screen == Screen::kGameOver) {
       if (pass == overSince + 10) {
         harness::SetDrawPixels(true);
         bannerPass = pass + 1;
       } else if (pass == bannerPass) {
-        rep.completed = BannerShown() > 0.95;
+        if (rep.completed) rep.completed = BannerShown() > 0.95;
+        if (!o.gameOverShot.empty()) harness::SaveBackBufferPng(o.gameOverShot);
         harness::SetDrawPixels(o.drawPixels);
       }
     }

@@ -30,6 +30,7 @@ struct Options {
   // Called after every pass with the pass number, once the pilot has chosen its keys.
   std::function<void(int64_t pass)> onPass;
   bool verbose = false;  // the pilot's steps on stderr
+  std::string gameOverShot;  // a PNG of the game-over screen, when named
 };
 
 struct Report {
