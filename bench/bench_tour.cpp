@@ -168,6 +168,10 @@ void OnPass(Tour& t, int64_t pass) {
     t.stop = 0;
     t.arrivedAt = pass;
     ResetPeakRss();
+    if (std::getenv("QUORVEL_TOUR_TRACE") != nullptr) {
+      std::fprintf(stderr, "play starts: resident %.1f MB, decode cache %.1f MB\n",
+                   StatusMb("VmRSS"), double(harness::DecodeCacheBytes()) / 1048576.0);
+    }
     return;
   }
   const int k = int(pass - t.arrivedAt);  // 1: the pass that entered the room
@@ -185,6 +189,11 @@ void OnPass(Tour& t, int64_t pass) {
   if (std::getenv("QUORVEL_TOUR_TRACE") != nullptr) {
     std::fprintf(stderr, "visit %zu/%zu room %d pass %lld\n", t.stop, t.order.size(),
                  int(g.currentRoom), static_cast<long long>(pass));
+  }
+  if (std::getenv("QUORVEL_TOUR_TRACE") != nullptr && t.stop + 1 >= t.order.size()) {
+    std::fprintf(stderr, "tour ends: resident %.1f MB, file-backed %.1f MB, decode cache %.1f MB\n",
+                 StatusMb("VmRSS"), StatusMb("RssFile"),
+                 double(harness::DecodeCacheBytes()) / 1048576.0);
   }
   if (++t.stop >= t.order.size()) {
     harness::CloseWindowAtPass(pass + 1);

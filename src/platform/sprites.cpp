@@ -6,6 +6,9 @@
 // decoding them all would cost seconds and most of a gigabyte. Every observable result
 // (sizes, pixels, masks, collisions) is the same as if the picture were decoded at load.
 #include <emmintrin.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <png.h>
 
 #include <algorithm>
@@ -215,6 +218,10 @@ struct Cache {
 
 Cache cache;
 bool eagerDecode = false;
+
+// Pictures come and go by the megabyte: give each its own mapping, returned to the system
+// when freed, rather than letting them fragment the heap.
+const bool kPicturesMapped = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
 bool decodeAhead = true;
 
 // Key: source, alpha rule, pixels or mask.
@@ -263,6 +270,19 @@ CacheEntry& Insert(uint64_t key, size_t bytes) {
   return e;
 }
 
+// The embedded pack is mapped from the executable file: the pages a picture was decoded
+// from can be dropped and are read again from the file should they be needed once more.
+void LetGoOfPackPages(const uint8_t* p, size_t n) {
+  static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  const auto packBegin = reinterpret_cast<uintptr_t>(quorvel_pak_begin);
+  const auto packEnd = reinterpret_cast<uintptr_t>(quorvel_pak_end);
+  const auto begin = reinterpret_cast<uintptr_t>(p);
+  if (page == 0 || begin < packBegin || begin + n > packEnd) return;
+  // Only pages wholly inside the picture: its neighbours may be in use.
+  const uintptr_t first = (begin + page - 1) / page * page, last = (begin + n) / page * page;
+  if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 // Decoded picture data under one alpha rule, the same wherever it is made.
 std::shared_ptr<Pixels> DecodePicture(const uint8_t* png, size_t size, int w, int h,
                                       bool useAlpha) {
@@ -271,6 +291,7 @@ std::shared_ptr<Pixels> DecodePicture(const uint8_t* png, size_t size, int w, in
   pixels->h = h;
   if (!DecodePng(png, size, w, h, &pixels->px)) return nullptr;
   ApplyAlphaRule(pixels.get(), useAlpha);
+  LetGoOfPackPages(png, size);
   return pixels;
 }
 
@@ -539,12 +560,17 @@ inline uint32_t EffectiveAlpha(const DrawParams& p, uint32_t s) {
   return Div255((s >> 24) * p.intensity);
 }
 
+// Alpha 0 leaves the pixel as it was and alpha 255 replaces it, as BlendPixel would.
 inline void PutPixel(const DrawParams& p, uint32_t s, uint32_t* d) {
   if (p.op == Op::Copy) {
     *d = s & 0xFFFFFFu;
     return;
   }
-  *d = BlendPixel(p.op == Op::Tint ? p.tint : s, *d, EffectiveAlpha(p, s));
+  if ((s >> 24) == 0) return;
+  const uint32_t a = EffectiveAlpha(p, s);
+  if (a == 0) return;
+  const uint32_t colour = p.op == Op::Tint ? p.tint : s;
+  *d = a == 255 ? colour & 0xFFFFFFu : BlendPixel(colour, *d, a);
 }
 
 // x / 255 rounded, on eight 16-bit lanes (x <= 65025).
@@ -669,17 +695,30 @@ void DrawRotated(const DrawParams& p, const Pixels& pic, int x, int y, int dw, i
   const int64_t by1 = std::min<int64_t>(SCREEN_HEIGHT, int64_t(std::ceil(cy + hh)) + 1);
   if (bx0 >= bx1 || by0 >= by1) return;
   const int64_t limX = int64_t(dw) << 17, limY = int64_t(dh) << 17;
+  // Stored column and row of every displayed one, so the loop below divides nothing
+  // (sizes past any screen's reach keep dividing).
+  const bool tables = dw <= 16384 && dh <= 16384;
+  static std::vector<int> colOf, rowOf;
+  if (tables) {
+    colOf.resize(size_t(dw));
+    rowOf.resize(size_t(dh));
+    for (int i = 0; i < dw; ++i) colOf[size_t(i)] = StoredIndex(i, pic.w, dw);
+    for (int i = 0; i < dh; ++i) rowOf[size_t(i)] = StoredIndex(i, pic.h, dh) * pic.w;
+  }
+  const uint32_t* px = pic.px.data();
   for (int64_t py = by0; py < by1; ++py) {
     const int64_t ex = 2 * bx0 + 1 - cx2, ey = 2 * py + 1 - cy2;
     // Local coordinates times 2^17, measured from the rectangle's top-left corner.
     int64_t lx = ex * c + ey * s + (int64_t(dw) << 16);
     int64_t ly = -ex * s + ey * c + (int64_t(dh) << 16);
     uint32_t* dst = bb + size_t(py) * SCREEN_WIDTH;
-    for (int64_t px = bx0; px < bx1; ++px, lx += 2 * c, ly -= 2 * s) {
+    for (int64_t column = bx0; column < bx1; ++column, lx += 2 * c, ly -= 2 * s) {
       if (lx < 0 || ly < 0 || lx >= limX || ly >= limY) continue;
-      const int sx = StoredIndex(lx >> 17, pic.w, dw);
-      const int sy = StoredIndex(ly >> 17, pic.h, dh);
-      PutPixel(p, pic.px[size_t(sy) * size_t(pic.w) + size_t(sx)], dst + px);
+      const size_t row = tables ? size_t(rowOf[size_t(ly >> 17)])
+                                : size_t(StoredIndex(ly >> 17, pic.h, dh)) * size_t(pic.w);
+      const size_t col = tables ? size_t(colOf[size_t(lx >> 17)])
+                                : size_t(StoredIndex(lx >> 17, pic.w, dw));
+      PutPixel(p, px[row + col], dst + column);
     }
   }
 }
