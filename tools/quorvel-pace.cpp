@@ -237,26 +237,47 @@ int main(int argc, char** argv) {
   double titleSpan = 0, playSpan = 0;
   int64_t titleCount = 0, playCount = 0;
   const size_t count = std::min({presents.returned.size(), passEnd.size(), sleepsAt.size()});
-  for (size_t i = 31; i < count; ++i) {
-    if (sleepsAt[i] != sleepsAt[i - 1]) continue;
+  // A pass the pacer chose not to show (it ran too late) has no present: the interval
+  // then runs from the last frame shown, as on the screen.
+  const Clock::time_point none{};
+  size_t lastShown = 0;
+  int64_t titleSkipped = 0, playSkipped = 0;
+  for (size_t i = 1; i < count; ++i) {
+    const bool shown = presents.called[i] != none;
     const bool inPlay = int64_t(i) >= titlePasses + 5;
-    const double r = std::chrono::duration<double, std::milli>(presents.returned[i] - presents.returned[i - 1]).count();
-    const double c = std::chrono::duration<double, std::milli>(presents.called[i] - presents.called[i - 1]).count();
-    (inPlay ? play : title)[0].push_back(r);
-    (inPlay ? play : title)[1].push_back(c);
-    (inPlay ? play : title)[2].push_back(std::chrono::duration<double, std::milli>(presents.returned[i] - presents.called[i]).count());
+    if (sleepsAt[i] != sleepsAt[i - 1]) {
+      if (shown) lastShown = i;  // a pause: the next interval starts here
+      continue;
+    }
+    if (i < 31) {
+      if (shown) lastShown = i;
+      continue;
+    }
     (inPlay ? playSpan : titleSpan) += std::chrono::duration<double>(passEnd[i] - passEnd[i - 1]).count();
     ++(inPlay ? playCount : titleCount);
+    if (!shown) {
+      ++(inPlay ? playSkipped : titleSkipped);
+      continue;
+    }
+    if (lastShown > 0) {
+      const double r = std::chrono::duration<double, std::milli>(presents.returned[i] - presents.returned[lastShown]).count();
+      const double c = std::chrono::duration<double, std::milli>(presents.called[i] - presents.called[lastShown]).count();
+      (inPlay ? play : title)[0].push_back(r);
+      (inPlay ? play : title)[1].push_back(c);
+      (inPlay ? play : title)[2].push_back(std::chrono::duration<double, std::milli>(presents.returned[i] - presents.called[i]).count());
+    }
+    lastShown = i;
   }
   std::printf("quorvel-pace: %s; %d busy processes; %zu presents\n", setup.c_str(), args.busy,
               presents.returned.size());
-  auto report = [](const char* name, std::vector<double>* v, int64_t passes, double span) {
+  auto report = [](const char* name, std::vector<double>* v, int64_t passes, double span, int64_t skipped) {
     if (v[0].empty()) return;
     const Figures r = Summarise(v[0]), c = Summarise(v[1]), d = Summarise(v[2]);
-    std::printf("%-6s present intervals ms: p50 %.2f p99 %.2f max %.2f (>25 ms: %.0f of %zu); at the call: p50 %.2f p99 %.2f max %.2f; the present takes p50 %.2f p99 %.2f; passes/s %.2f\n",
-                name, r.p50, r.p99, r.max, r.over, r.n, c.p50, c.p99, c.max, d.p50, d.p99, span > 0 ? double(passes) / span : 0.0);
+    std::printf("%-6s present intervals ms: p50 %.2f p99 %.2f max %.2f (>25 ms: %.0f of %zu); at the call: p50 %.2f p99 %.2f max %.2f; the present takes p50 %.2f p99 %.2f; passes/s %.2f, %lld not shown\n",
+                name, r.p50, r.p99, r.max, r.over, r.n, c.p50, c.p99, c.max, d.p50, d.p99, span > 0 ? double(passes) / span : 0.0,
+                static_cast<long long>(skipped));
   };
-  report("title", title, titleCount, titleSpan);
-  report("play", play, playCount, playSpan);
+  report("title", title, titleCount, titleSpan, titleSkipped);
+  report("play", play, playCount, playSpan, playSkipped);
   return 0;
 }
