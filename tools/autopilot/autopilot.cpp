@@ -93,6 +93,8 @@ Report Run(const Options& o) {
   ho.virtualClock = true;
   ho.drawPixels = o.drawPixels;
   harness::Configure(ho);
+  // Nothing is drawn: decoding pictures ahead would be work for nobody.
+  harness::SetDecodeAhead(o.drawPixels);
 
   Report rep;
   Pilot pilot(o.verbose);

@@ -189,6 +189,7 @@ bool GuardAlive() {
 
 void Pilot::BuildLinks() {
   links_.clear();
+  linksFrom_.assign(ROOM_TABLE, {});
   for (int r = 1; r <= ROOM_COUNT; ++r) {
     if (r == 163) continue;  // the sky of the finale
     const rooms::RoomScene& s = rooms::ROOM_SCENES[r];
@@ -203,6 +204,7 @@ void Pilot::BuildLinks() {
       links_.push_back({Link::GATE, r, g.roomGateTarget[r], use, ArriveThroughGate(r, use)});
     }
   }
+  for (size_t i = 0; i < links_.size(); ++i) linksFrom_[size_t(links_[i].from)].push_back(i);
 }
 
 bool Pilot::Open(const Link& l) const {
@@ -264,9 +266,10 @@ Pilot::Plan Pilot::PlanTo(const Task& t) const {
         if (n.firstLink >= 0) best.first = links_[size_t(n.firstLink)];
       }
     }
-    for (size_t i = 0; i < links_.size(); ++i) {
+    if (n.room < 1 || n.room > ROOM_COUNT) continue;
+    for (size_t i : linksFrom_[size_t(n.room)]) {
       const Link& l = links_[i];
-      if (l.from != n.room || !Open(l)) continue;
+      if (!Open(l)) continue;
       const int c = n.cost + WalkCost(n.x, l.useX) + (l.via == Link::DOOR || l.via == Link::GATE ? 30 : 0);
       const int first = n.firstLink >= 0 ? n.firstLink : int(i);
       if (!seen.count({l.to, l.arriveX})) q.push({c, l.to, l.arriveX, first});

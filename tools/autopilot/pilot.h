@@ -62,6 +62,7 @@ class Pilot {
   bool verbose_;
   bool started_ = false;
   std::vector<Link> links_;
+  std::vector<std::vector<size_t>> linksFrom_;
   std::set<int> visited_;
   int lastRoom_ = 0;
   int lastEnergy_ = 0;
