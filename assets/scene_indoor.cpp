@@ -491,7 +491,8 @@ void Instrument(Paint& p, double x, double w, bool tank) {
   const uint32_t leds[] = {0xff5a4a, 0x5aff7a, 0xffd04a, 0x5ac8ff};
   for (int i = 0; i < 8; ++i) {
     double lx = x + 16 + (i % 4) * (w - 32) / 3.0, ly = top + 86 + (i / 4) * 22;
-    Src(cr, Hex(leds[(i * 3 + int(x)) % 4]));
+    // A cabinet may start left of the picture: the colour index must not go negative.
+    Src(cr, Hex(leds[((i * 3 + int(x)) % 4 + 4) % 4]));
     cairo_arc(cr, lx, ly, 4, 0, 2 * kPi);
     cairo_fill(cr);
   }
