@@ -245,7 +245,7 @@ bool PlanSave(const std::string& target, mode_t newMode, SavePlan& plan) {
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return exists;  // a folder that takes no new file: in place, if the file is there
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  ::flock(fd, LOCK_EX);  // in use: no other save removes it as a stray
+  ::flock(fd, LOCK_EX | LOCK_NB);  // in use: no other save removes it as a stray
   bool same = true;
   if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
     same = ::fchown(fd, st.st_uid, st.st_gid) == 0;

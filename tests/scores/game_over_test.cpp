@@ -1,6 +1,7 @@
 // The game-over screen driven pass by pass with scripted keys: leaving, initials entry,
 // the new table row and the save, and what each pass shows on read-back pixels.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -44,7 +45,7 @@ class GameOver : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("quorvel-game-over-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("quorvel-game-over-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     harness::Configure({});

@@ -1,5 +1,6 @@
 // The program as a whole, headless: start-up order, the screen hand-overs and the end.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +21,7 @@ class Program : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           (std::string("quorvel-main-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           (std::string("quorvel-main-") + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     harness::Configure({});
