@@ -228,6 +228,7 @@ Report Run(const Options& o) {
 
   rep.roomsVisited = int(rooms.size());
   rep.log = pilot.Log();
+  if (o.replay == nullptr) rep.energyLostBy = pilot.LossSummary();
   if (rep.end.empty()) rep.end = "closed";
   rep.won = rep.end == "won" && rep.completed && rep.endingSeen && rep.initialsEntered;
   return rep;
@@ -301,6 +302,7 @@ std::string Summary(uint64_t seed, const Report& r) {
                 static_cast<long long>(r.passes), static_cast<long long>(r.playPasses), r.score,
                 r.timeLeft, r.energyLost, r.roomsVisited, r.floppies);
   std::string s = line;
+  if (!r.energyLostBy.empty()) s += " (" + r.energyLostBy + ")";
   if (!r.won) {
     std::snprintf(line, sizeof line, "; stuck in room %d at pass %lld, goal: %s", r.stuckRoom,
                   static_cast<long long>(r.stuckPass), r.stuckGoal.c_str());

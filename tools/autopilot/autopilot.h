@@ -47,6 +47,7 @@ struct Report {
   int score = 0;                 // as the game-over screen showed it
   int timeLeft = 0;
   int energyLost = 0;
+  std::string energyLostBy;      // the pilot's guess at the causes
   int roomsVisited = 0;
   int floppies = 0;
   std::vector<KeyRun> keys;      // every key held, in pass order of their start

@@ -495,6 +495,12 @@ int Worth(const Task& t) {
 
 }  // namespace
 
+std::string Pilot::LossSummary() const {
+  std::string s;
+  for (const auto& [cause, loss] : lossBy_) s += (s.empty() ? "" : ", ") + cause + " " + std::to_string(loss);
+  return s;
+}
+
 void Pilot::Note(int64_t pass, const std::string& what) {
   char line[256];
   std::snprintf(line, sizeof line, "pass %lld room %d: %s (score %d, energy %d, time %d, floppies %d)",
@@ -825,23 +831,20 @@ std::vector<int> Pilot::Decide(int64_t pass) {
     lastFloppies_ = g.floppyCount;
   }
   if (g.playerEnergy < lastEnergy_) {
-    energyLost_ += lastEnergy_ - g.playerEnergy;
-    if (verbose_ && std::getenv("ENERGYDBG")) {
-      int creature = 0;
-      for (int i = 1; i <= 3; ++i) {
-        if (g.roomScorpionsOn[g.currentRoom] == 1 && i <= g.roomScorpionCount[g.currentRoom] && Abs(g.playerX - g.scorpionX[i]) < 10) creature = 1;
-        if (g.roomSpidersOn[g.currentRoom] == 1 && i <= g.roomSpiderCount[g.currentRoom] && Abs(g.playerX - g.spiderX[i]) < 10) creature = 1;
-      }
-      std::fprintf(stderr, "loss pass %lld room %d: %d (act %d px %d guard %d gx %d creature %d night %d)\n",
-                   (long long)pass, g.currentRoom, lastEnergy_ - g.playerEnergy, g.playerAction, g.playerX,
-                   GuardAlive() ? 1 : 0, g.guardX, creature, g.nightAlpha);
-    }
+    // What took it, as well as the state tells.
+    const int loss = lastEnergy_ - g.playerEnergy;
+    bool creature = false;
+    for (int c : Creatures()) creature = creature || Abs(g.playerX - c) < 10;
+    const char* cause = loss >= 25                                            ? "knife"
+                        : creature                                            ? "creatures"
+                        : GuardAlive() && Abs(g.playerX - g.guardX) < 120     ? "guard"
+                        : g.roomArea >= AREA_CELLAR && g.roomArea <= AREA_VAULT ? "bats"
+                                                                              : "other";
+    lossBy_[cause] += loss;
   }
   lastEnergy_ = g.playerEnergy;
-  visited_.insert(g.currentRoom);
   if (g.currentRoom != lastRoom_) {
     lastRoom_ = g.currentRoom;
-    roomSince_ = pass;
     atTargetSince_ = -1;
     nudge_ = 0;
     hasSide_ = false;

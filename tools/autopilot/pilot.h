@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,8 +27,7 @@ class Pilot {
   std::vector<int> Decide(int64_t pass);
 
   std::string Goal() const { return goal_.name; }
-  int RoomsVisited() const { return int(visited_.size()); }
-  int EnergyLost() const { return energyLost_; }
+  std::string LossSummary() const;  // energy lost by cause
   int64_t LastProgress() const { return lastProgress_; }
   const std::vector<std::string>& Log() const { return log_; }
 
@@ -63,13 +63,11 @@ class Pilot {
   bool started_ = false;
   std::vector<Link> links_;
   std::vector<std::vector<size_t>> linksFrom_;
-  std::set<int> visited_;
   int lastRoom_ = 0;
   int lastEnergy_ = 0;
-  int energyLost_ = 0;
+  std::map<std::string, int> lossBy_;
   int64_t lastProgress_ = 0;
   int64_t lastEnter_ = -10;
-  int64_t roomSince_ = 0;
   Task goal_;
   bool hasGoal_ = false;
   Task side_;  // a pick-up in this room on the way
