@@ -6,7 +6,6 @@
 #include "tools/autopilot/pilot.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -42,7 +41,7 @@ int StandHi(int room) { return rooms::ROOM_SCENES[room].right == 0 ? 870 : 1012;
 int Clamp(int room, int x) { return std::clamp(x, StandLo(room), StandHi(room)); }
 
 // The player x that puts the proximity box in the middle of a hotspot box of width w at bx.
-int Facing(int room, int bx, int w) { return Clamp(room, bx + w / 2 - kPlayerW / 2); }
+int StandFor(int room, int bx, int w) { return Clamp(room, bx + w / 2 - kPlayerW / 2); }
 
 // ---- arrivals, as the game places the player (room being left) -------------------------
 
@@ -196,11 +195,11 @@ void Pilot::BuildLinks() {
     if (s.left != 0) links_.push_back({Link::LEFT, r, s.left, -200, ArriveFromRightEdge(r)});
     if (s.right != 0) links_.push_back({Link::RIGHT, r, s.right, 1200, ArriveFromLeftEdge(r)});
     if (g.roomDoorOn[r] == 1) {
-      const int use = Facing(r, g.roomDoorX[r] - 90, 52);
+      const int use = StandFor(r, g.roomDoorX[r] - 90, 52);
       links_.push_back({Link::DOOR, r, g.roomDoorTarget[r], use, ArriveThroughDoor(r, use)});
     }
     if (g.roomGateOn[r] == 1) {
-      const int use = Facing(r, g.roomGateX[r] - 90, 52);
+      const int use = StandFor(r, g.roomGateX[r] - 90, 52);
       links_.push_back({Link::GATE, r, g.roomGateTarget[r], use, ArriveThroughGate(r, use)});
     }
   }
@@ -295,7 +294,7 @@ Task Enter(const std::string& name, int room, int x, std::function<bool()> near,
   return t;
 }
 
-int PopX(int room, int x) { return Facing(room, x - 90, 52); }
+int PopX(int room, int x) { return StandFor(room, x - 90, 52); }
 
 }  // namespace
 
@@ -316,7 +315,7 @@ std::vector<Task> Pilot::QuestTasks() const {
             Task t;
             t.name = "points: stash of room " + std::to_string(r);
             t.room = r;
-            t.x = Facing(r, g.roomStashX[r], 35);
+            t.x = StandFor(r, g.roomStashX[r], 35);
             t.kind = Task::STASH;
             t.done = [r] { return g.roomStashOn[r] == 0 || g.playerScore >= g.room7PointsNeeded; };
             t.quest = true;
@@ -343,7 +342,7 @@ std::vector<Task> Pilot::QuestTasks() const {
     if (g.orbPuzzleALit < 8) {
       for (int r : kItemsA) {
         if (g.roomItemOn[r] != 1) continue;
-        ts.push_back(Enter("item of room " + std::to_string(r), r, Facing(r, g.roomItemX[r] - 90, 55),
+        ts.push_back(Enter("item of room " + std::to_string(r), r, StandFor(r, g.roomItemX[r] - 90, 55),
                            near(&GameState::nearItem), [r] { return g.roomItemOn[r] == 0; }));
       }
     } else {
@@ -355,7 +354,7 @@ std::vector<Task> Pilot::QuestTasks() const {
     if (g.orbPuzzleBLit < 8) {
       for (int r : kItemsB) {
         if (g.roomItemOn[r] != 1) continue;
-        ts.push_back(Enter("item of room " + std::to_string(r), r, Facing(r, g.roomItemX[r] - 90, 55),
+        ts.push_back(Enter("item of room " + std::to_string(r), r, StandFor(r, g.roomItemX[r] - 90, 55),
                            near(&GameState::nearItem), [r] { return g.roomItemOn[r] == 0; }));
       }
     } else {
@@ -415,7 +414,7 @@ std::vector<Task> Pilot::QuestTasks() const {
     ts.push_back(Enter("floppy 6 (room 151)", 151, PopX(151, g.roomQuestPoint1X[151]),
                        near(&GameState::nearQuestPoint1), [] { return g.roomQuestPoint1On[151] == 0; }));
   if (fc == 6 && g.roomQuestPoint2On[161] == 1)
-    ts.push_back(Enter("floppy 7 (room 161)", 161, Facing(161, g.roomQuestPoint2X[161] - 90, 48),
+    ts.push_back(Enter("floppy 7 (room 161)", 161, StandFor(161, g.roomQuestPoint2X[161] - 90, 48),
                        near(&GameState::nearQuestPoint2), [] { return g.roomQuestPoint2On[161] == 0; }));
   if (fc == 7 && g.roomQuestPoint3On[150] == 1)
     ts.push_back(Enter("key of room 150", 150, PopX(150, g.roomQuestPoint3X[150]),
@@ -445,13 +444,13 @@ std::vector<Task> Pilot::PickupTasks() const {
   for (int r = 1; r <= ROOM_COUNT; ++r) {
     if (g.roomMedkitOn[r] == 1)
       ts.push_back(Enter("first-aid kit of room " + std::to_string(r), r,
-                         Facing(r, g.roomMedkitX[r] - 90, 66), near(&GameState::nearMedkit),
+                         StandFor(r, g.roomMedkitX[r] - 90, 66), near(&GameState::nearMedkit),
                          [r] { return g.roomMedkitOn[r] == 0; }, false));
     if (g.roomStashOn[r] == 1) {
       Task t;
       t.name = "stash of room " + std::to_string(r);
       t.room = r;
-      t.x = Facing(r, g.roomStashX[r], 35);
+      t.x = StandFor(r, g.roomStashX[r], 35);
       t.kind = Task::STASH;
       t.done = [r] { return g.roomStashOn[r] == 0; };
       ts.push_back(t);
@@ -461,11 +460,11 @@ std::vector<Task> Pilot::PickupTasks() const {
                          near(&GameState::nearSpecialBonus), [r] { return g.roomSpecialBonusOn[r] == 0; },
                          false));
     if (g.roomShieldOn[r] == 1)
-      ts.push_back(Enter("shield of room " + std::to_string(r), r, Facing(r, g.roomShieldX[r], 47),
+      ts.push_back(Enter("shield of room " + std::to_string(r), r, StandFor(r, g.roomShieldX[r], 47),
                          near(&GameState::nearShield), [r] { return g.roomShieldOn[r] == 0; }, false));
     if (g.roomShurikenPackOn[r] == 1)
       ts.push_back(Enter("shurikens of room " + std::to_string(r), r,
-                         Facing(r, g.roomShurikenPackX[r] - 90, 80), near(&GameState::nearShurikenPack),
+                         StandFor(r, g.roomShurikenPackX[r] - 90, 80), near(&GameState::nearShurikenPack),
                          [r] { return g.roomShurikenPackOn[r] == 0; }, false));
   }
   return ts;
