@@ -7,7 +7,7 @@
 //                     [--game-over-shot FILE]
 //
 // --record PREFIX writes PREFIX.keys (the keys of the game as a key script) and
-// PREFIX.hashes (the state hash every 500 passes and the final score) for one seed: this is
+// PREFIX.hashes (the state hash every 100 passes and the final score) for one seed: this is
 // how the Replay test's files are made again after a change of behaviour:
 //   quorvel-autopilot --seed 3 --record tests/autopilot/replay/seed-3
 // --replay PREFIX plays PREFIX.keys instead and compares with PREFIX.hashes.

@@ -23,7 +23,7 @@ struct Options {
   int64_t passLimit = 300000;  // close the window after this many passes
   int64_t stallLimit = 40000;  // give up when no step of the quest is done for this long
   std::string initials = "apl";
-  int hashEvery = 500;  // passes between state hashes; 0: none
+  int hashEvery = 100;  // passes between state hashes; 0: none
   bool drawPixels = false;
   // Replay: press exactly these keys instead of playing.
   const std::vector<KeyRun>* replay = nullptr;
