@@ -22,11 +22,14 @@
 
 namespace {
 
-double ProcessCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+// The whole process (decoding threads included), and the game's own thread.
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 double ResidentMb() {
   long pages = 0, resident = 0;
@@ -47,27 +50,30 @@ const std::string& DataDir() {
 
 // Main() up to its first title pass; the window is closed right after it.
 void ColdStart(benchmark::State& state, bool wholeMusic) {
-  double cpu = 0, soundMb = 0, residentMb = 0;
+  double cpu = 0, threadCpu = 0, soundMb = 0, residentMb = 0;
   for (auto _ : state) {
     state.PauseTiming();
     harness::Reset();
     harness::Configure({});
     harness::SetDataDirectory(DataDir());
     harness::SetWholeSoundDecode(wholeMusic);
-    double cpuAtStart = 0;
+    double cpuAtStart = 0, threadAtStart = 0;
     harness::OnPresent([&](int64_t pass) {
       if (pass != 1) return;
       cpu += ProcessCpuMs() - cpuAtStart;
+      threadCpu += ThreadCpuMs() - threadAtStart;
       soundMb = double(harness::SoundBytes()) / (1024.0 * 1024.0);
       residentMb = ResidentMb();
     });
     harness::CloseWindowAtPass(1);
     cpuAtStart = ProcessCpuMs();
+    threadAtStart = ThreadCpuMs();
     state.ResumeTiming();
     Main();  // returns once the close is seen, after the first pass
   }
   harness::Reset();
   state.counters["process_cpu_ms"] = cpu / double(state.iterations());
+  state.counters["thread_cpu_ms"] = threadCpu / double(state.iterations());
   state.counters["sound_MB"] = soundMb;
   state.counters["resident_MB"] = residentMb;
 }
