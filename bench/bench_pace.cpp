@@ -1,5 +1,6 @@
 // The pace of passes with the real clock, headless (no display, so what is measured is the
-// pacer itself): the title screen for three seconds, quiet and with ten busy processes.
+// pacer itself): the title screen for three seconds after its first half second, quiet and
+// with ten busy processes.
 // Present intervals (median, 99th percentile, worst) and passes per second. The whole
 // game in a real window under Xvfb is measured by tools/quorvel-pace.
 #include <benchmark/benchmark.h>
@@ -21,7 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void Pace(benchmark::State& state, int busy) {
-  constexpr int64_t kPasses = 180;
+  constexpr int64_t kPasses = 210;
   std::vector<double> intervals;
   double passesPerSecond = 0;
   for (auto _ : state) {
@@ -54,7 +55,8 @@ void Pace(benchmark::State& state, int busy) {
     for (pid_t p : spinners) waitpid(p, nullptr, 0);
     double span = 0;
     int64_t counted = 0;
-    for (size_t i = 1; i < at.size(); ++i) {
+    // The first half second (the title's entry, its pictures' first draws) is left out.
+    for (size_t i = 31; i < at.size(); ++i) {
       if (sleeps[i] != sleeps[i - 1]) continue;
       const double ms = std::chrono::duration<double, std::milli>(at[i] - at[i - 1]).count();
       intervals.push_back(ms);
