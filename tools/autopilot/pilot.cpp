@@ -620,13 +620,23 @@ bool Pilot::FightGuard(int64_t pass, int exitX, std::vector<int>* keys) {
     *keys = MoveTo(safe, true);
     if (!keys->empty()) return true;
   }
+  // Punches and kicks in turn: both cost the guard alike while the figures touch, and no
+  // blow under way lets a touch cost the player anything.
+  const bool punching = g.playerAction == ST_PUNCH_LEFT || g.playerAction == ST_PUNCH_RIGHT;
+  const bool kicking = g.playerAction == ST_KICK_LEFT || g.playerAction == ST_KICK_RIGHT;
   if (touching) {
-    keys->assign({KEY_SPACE});
+    if (Free()) {
+      keys->assign({blows_ % 2 == 0 ? KEY_SPACE : KEY_UP});
+      ++blows_;
+    } else {
+      keys->assign({punching ? KEY_SPACE : kicking ? KEY_UP : KEY_SPACE});
+    }
     return true;
   }
   if (!Free()) {
-    // A blow or a throw under way: keep the fists up while the guard comes.
-    if (g.playerAction == ST_PUNCH_LEFT || g.playerAction == ST_PUNCH_RIGHT) keys->assign({KEY_SPACE});
+    // A blow or a throw under way: keep the blow going while the guard comes.
+    if (punching) keys->assign({KEY_SPACE});
+    else if (kicking) keys->assign({KEY_UP});
     else keys->clear();
     return true;
   }

@@ -77,6 +77,7 @@ class Pilot {
   std::vector<int> skullPlan_;
   size_t skullStep_ = 0;
   int skullWant_ = 0;
+  int blows_ = 0;
   std::vector<std::string> log_;
 };
 
