@@ -78,34 +78,58 @@ std::vector<int> Neighbours(int room) {
   return v;
 }
 
-// A depth-first walk from the start room that steps only to neighbours, going back the
-// way it came; rooms it cannot reach are visited last, each by a jump.
+// A depth-first walk from the start room that takes only steps the game can make; from a
+// room whose way on is done it goes back the shortest way there is. Rooms it cannot reach,
+// or cannot leave, are reached by a jump, which no decoding ahead can foresee.
 std::vector<int> TourOrder(int* jumps) {
   std::vector<std::vector<int>> next(ROOM_COUNT + 1);
-  for (int r = 1; r <= ROOM_COUNT; ++r) {
-    for (int n : Neighbours(r)) {
-      next[size_t(r)].push_back(n);
-      next[size_t(n)].push_back(r);  // the way back, where the game has one or not
+  for (int r = 1; r <= ROOM_COUNT; ++r) next[size_t(r)] = Neighbours(r);
+  const auto pathTo = [&](int from, int to) {
+    std::vector<int> before(ROOM_COUNT + 1, 0);
+    std::vector<int> queue = {from};
+    before[size_t(from)] = from;
+    for (size_t i = 0; i < queue.size() && before[size_t(to)] == 0; ++i) {
+      for (int n : next[size_t(queue[i])]) {
+        if (before[size_t(n)] == 0) {
+          before[size_t(n)] = queue[i];
+          queue.push_back(n);
+        }
+      }
     }
-  }
+    std::vector<int> path;
+    if (before[size_t(to)] == 0) return path;
+    for (int r = to; r != from; r = before[size_t(r)]) path.push_back(r);
+    std::reverse(path.begin(), path.end());
+    return path;
+  };
   std::vector<bool> seen(ROOM_COUNT + 1, false);
   std::vector<int> order;
   *jumps = 0;
+  const auto go = [&](int to) {
+    if (order.empty() || order.back() == to) {
+      if (order.empty()) order.push_back(to);
+      return;
+    }
+    const std::vector<int> path = pathTo(order.back(), to);
+    if (path.empty()) {
+      ++*jumps;
+      order.push_back(to);
+    } else {
+      order.insert(order.end(), path.begin(), path.end());
+    }
+  };
   const auto walk = [&](auto&& self, int r) -> void {
     seen[size_t(r)] = true;
-    order.push_back(r);
+    go(r);
     for (int n : next[size_t(r)]) {
       if (seen[size_t(n)]) continue;
       self(self, n);
-      order.push_back(r);
+      go(r);
     }
   };
   walk(walk, START_ROOM);
   for (int r = 1; r <= ROOM_COUNT; ++r) {
-    if (!seen[size_t(r)]) {
-      ++*jumps;
-      walk(walk, r);
-    }
+    if (!seen[size_t(r)]) walk(walk, r);
   }
   return order;
 }
@@ -118,7 +142,8 @@ struct Tour {
   bool playing = false;
   int64_t arrivedAt = 0;
   double lastCpu = 0;
-  std::vector<double> steady, entry;
+  bool jumped = false;  // the room was entered by a step the game cannot make
+  std::vector<double> steady, entry, jumpEntry;
   struct Hitch {
     double ms;
     int room, k;
@@ -175,8 +200,8 @@ void OnPass(Tour& t, int64_t pass) {
     return;
   }
   const int k = int(pass - t.arrivedAt);  // 1: the pass that entered the room
-  (k <= kEntryPasses ? t.entry : t.steady).push_back(ms);
-  if (k <= kEntryPasses) t.worst.push_back({ms, g.currentRoom, k});
+  (k <= kEntryPasses ? (t.jumped ? t.jumpEntry : t.entry) : t.steady).push_back(ms);
+  if (k <= kEntryPasses && !t.jumped) t.worst.push_back({ms, g.currentRoom, k});
   if (k > kEntryPasses) t.byRoom[g.currentRoom].push_back(ms);
   t.peakMb = std::max(t.peakMb, StatusMb("VmRSS"));
 
@@ -187,8 +212,11 @@ void OnPass(Tour& t, int64_t pass) {
   HoldVisitKeys(pass, k);
   if (k < t.dwell || t.stop >= t.order.size()) return;
   if (std::getenv("QUORVEL_TOUR_TRACE") != nullptr) {
-    std::fprintf(stderr, "visit %zu/%zu room %d pass %lld\n", t.stop, t.order.size(),
-                 int(g.currentRoom), static_cast<long long>(pass));
+    timespec mono{};
+    clock_gettime(CLOCK_MONOTONIC, &mono);
+    std::fprintf(stderr, "visit %zu/%zu room %d pass %lld at %.6f\n", t.stop, t.order.size(),
+                 int(g.currentRoom), static_cast<long long>(pass),
+                 double(mono.tv_sec) + double(mono.tv_nsec) / 1e9);
   }
   if (std::getenv("QUORVEL_TOUR_TRACE") != nullptr && t.stop + 1 >= t.order.size()) {
     std::fprintf(stderr, "tour ends: resident %.1f MB, file-backed %.1f MB, decode cache %.1f MB\n",
@@ -199,6 +227,8 @@ void OnPass(Tour& t, int64_t pass) {
     harness::CloseWindowAtPass(pass + 1);
     return;
   }
+  const std::vector<int> near = Neighbours(g.currentRoom);
+  t.jumped = std::find(near.begin(), near.end(), t.order[t.stop]) == near.end();
   g.currentRoom = t.order[t.stop];
   g.roomJustEntered = 1;
   g.roomFadeAlpha = 0;
@@ -235,6 +265,7 @@ void RunTour(benchmark::State& state, bool ahead) {
   state.counters["peak_rss_MB"] = std::max(t.peakMb, StatusMb("VmHWM"));
   state.counters["visits"] = double(t.order.size());
   state.counters["jumps"] = t.jumps;
+  state.counters["jump_entry_max_ms"] = Percentile(t.jumpEntry, 100);
   std::vector<double> busy;
   std::string label;
   for (int r : kBusiest) {

@@ -37,7 +37,8 @@ extern "C" const uint8_t quorvel_pak_end[];
 
 namespace {
 
-constexpr size_t kDefaultCacheLimit = size_t(160) << 20;
+// Beyond the pictures the next rooms need.
+constexpr size_t kDefaultCacheLimit = size_t(32) << 20;
 constexpr int kMaxPictureSide = 8192;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
@@ -50,11 +51,73 @@ struct Pixels {
   std::vector<uint32_t> px;
 };
 
-// Collision mask: one byte per stored pixel, 1 where the final alpha is 255.
+// Collision mask: one bit per stored pixel, set where the final alpha is 255.
 struct Mask {
   int w = 0, h = 0;
-  std::vector<uint8_t> solid;
+  size_t stride = 0;  // bytes a row
+  std::vector<uint8_t> bits;
+  bool Solid(const uint8_t* row, int x) const { return (row[x >> 3] >> (x & 7)) & 1; }
 };
+
+std::shared_ptr<Mask> BuildMask(const Pixels& pic) {
+  auto mask = std::make_shared<Mask>();
+  mask->w = pic.w;
+  mask->h = pic.h;
+  mask->stride = (size_t(pic.w) + 7) / 8;
+  mask->bits.assign(mask->stride * size_t(pic.h), 0);
+  for (int y = 0; y < pic.h; ++y) {
+    const uint32_t* row = pic.px.data() + size_t(y) * size_t(pic.w);
+    uint8_t* out = mask->bits.data() + size_t(y) * mask->stride;
+    for (int x = 0; x < pic.w; ++x) {
+      if ((row[x] >> 24) == 255) out[x >> 3] = uint8_t(out[x >> 3] | 1 << (x & 7));
+    }
+  }
+  return mask;
+}
+
+// A picture as drawn unturned at one display size: the stored pixel each displayed pixel
+// shows, kept only from the first to the last visible pixel of each row.
+struct Shown {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;  // the rows' visible stretches, one after another
+  struct Row {
+    int first, end;  // displayed columns [first, end); empty when first == end
+    size_t at;       // where in px the stretch starts
+  };
+  std::vector<Row> rows;
+  size_t Bytes() const { return px.size() * 4 + rows.size() * sizeof(Row); }
+};
+
+// Displayed coordinate c of a size-d axis shows stored pixel floor(c * stored / d).
+inline int StoredIndex(int64_t c, int stored, int displayed) {
+  return int(c * stored / displayed);
+}
+
+std::shared_ptr<Shown> MakeShown(const Pixels& pic, int dw, int dh) {
+  auto shown = std::make_shared<Shown>();
+  shown->w = dw;
+  shown->h = dh;
+  shown->rows.resize(size_t(dh));
+  std::vector<int> cols(static_cast<size_t>(dw));
+  for (int c = 0; c < dw; ++c) cols[size_t(c)] = StoredIndex(c, pic.w, dw);
+  std::vector<uint32_t> line(static_cast<size_t>(dw));
+  for (int r = 0; r < dh; ++r) {
+    const uint32_t* src = pic.px.data() + size_t(StoredIndex(r, pic.h, dh)) * size_t(pic.w);
+    int first = dw, end = 0;
+    for (int c = 0; c < dw; ++c) {
+      line[size_t(c)] = src[cols[size_t(c)]];
+      if ((line[size_t(c)] >> 24) != 0) {
+        first = std::min(first, c);
+        end = c + 1;
+      }
+    }
+    if (first >= end) first = end = 0;
+    shown->rows[size_t(r)] = {first, end, shown->px.size()};
+    shown->px.insert(shown->px.end(), line.begin() + first, line.begin() + end);
+  }
+  shown->px.shrink_to_fit();
+  return shown;
+}
 
 uint64_t nextSourceId = 1;
 void ForgetSource(uint64_t id);
@@ -204,6 +267,7 @@ void ApplyAlphaRule(Pixels* pic, bool useAlpha) {
 struct CacheEntry {
   std::shared_ptr<const Pixels> pixels;
   std::shared_ptr<const Mask> mask;
+  std::shared_ptr<const Shown> shown;
   size_t bytes = 0;
   uint64_t lastUse = 0;
 };
@@ -214,6 +278,12 @@ struct Cache {
   size_t limit = kDefaultCacheLimit;
   uint64_t clock = 0;
   std::unordered_set<uint64_t> wanted;  // source ids
+  uint64_t wantedVersion = 0;           // changes with `wanted`
+  // The last trim's bound, good while the wanted set stays and nothing is forgotten.
+  size_t trimmedTo = 0;
+  uint64_t trimmedVersion = UINT64_MAX;
+  // Evicted pictures, freed by a worker: unmapping megabytes is slow for a pass to wait on.
+  std::vector<std::shared_ptr<const void>> freed;
 };
 
 Cache cache;
@@ -229,29 +299,93 @@ uint64_t CacheKey(uint64_t id, bool useAlpha, bool mask) {
   return id << 2 | uint64_t(useAlpha) << 1 | uint64_t(mask);
 }
 
+// Shown copies live beside, under the same source id: (id, alpha rule, display size).
+struct ShownKey {
+  uint64_t key;  // CacheKey(id, alpha, false)
+  int w, h;
+  bool operator==(const ShownKey&) const = default;
+};
+struct ShownKeyHash {
+  size_t operator()(const ShownKey& k) const {
+    return std::hash<uint64_t>()(k.key * 0x9E3779B97F4A7C15ull ^ uint64_t(k.w) << 32 ^ uint64_t(k.h));
+  }
+};
+std::unordered_map<ShownKey, CacheEntry, ShownKeyHash> shownCache;
+
+void FreeLater(CacheEntry& e) {
+  if (e.pixels) cache.freed.push_back(std::move(e.pixels));
+  if (e.mask) cache.freed.push_back(std::move(e.mask));
+  if (e.shown) cache.freed.push_back(std::move(e.shown));
+}
+
 void Evict(uint64_t key) {
   auto it = cache.entries.find(key);
   if (it == cache.entries.end()) return;
   cache.bytes -= it->second.bytes;
+  FreeLater(it->second);
   cache.entries.erase(it);
 }
 
 void ForgetSource(uint64_t id) {
+  ++cache.wantedVersion;
   for (int k = 0; k < 4; ++k) Evict(id << 2 | uint64_t(k));
+  for (auto it = shownCache.begin(); it != shownCache.end();) {
+    if ((it->first.key >> 2) == id) {
+      cache.bytes -= it->second.bytes;
+      FreeLater(it->second);
+      it = shownCache.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
+void HandOverFreed();
+
+// Evicts least recently used entries, never a wanted one or the one just made (`keep`,
+// in either map), until the cache is within its limit.
 void Trim(uint64_t keep) {
-  while (cache.bytes > cache.limit) {
-    uint64_t victim = 0;
-    uint64_t oldest = UINT64_MAX;
-    for (const auto& [key, e] : cache.entries) {
-      if (key == keep || e.lastUse >= oldest || cache.wanted.count(key >> 2) != 0) continue;
-      victim = key;
-      oldest = e.lastUse;
+  if (cache.bytes <= cache.limit) return;
+  if (cache.trimmedVersion == cache.wantedVersion && cache.bytes <= cache.trimmedTo) return;
+  size_t wantedBytes = 0;
+  struct Victim {
+    uint64_t lastUse;
+    bool shown;
+    ShownKey key;
+  };
+  std::vector<Victim> victims;
+  for (const auto& [key, e] : cache.entries) {
+    if (cache.wanted.count(key >> 2) != 0) {
+      wantedBytes += e.bytes;
+    } else if (key != keep) {
+      victims.push_back({e.lastUse, false, {key, 0, 0}});
     }
-    if (oldest == UINT64_MAX) break;
-    Evict(victim);
   }
+  for (const auto& [key, e] : shownCache) {
+    if (cache.wanted.count(key.key >> 2) != 0) {
+      wantedBytes += e.bytes;
+    } else if (key.key != keep) {
+      victims.push_back({e.lastUse, true, key});
+    }
+  }
+  // The limit bounds what is kept beyond the wanted pictures.
+  const size_t limit = cache.limit + wantedBytes;
+  cache.trimmedTo = limit;
+  cache.trimmedVersion = cache.wantedVersion;
+  if (cache.bytes <= limit) return;
+  std::sort(victims.begin(), victims.end(),
+            [](const Victim& a, const Victim& b) { return a.lastUse < b.lastUse; });
+  for (const Victim& v : victims) {
+    if (cache.bytes <= limit) break;
+    if (!v.shown) {
+      Evict(v.key.key);
+    } else if (auto it = shownCache.find(v.key); it != shownCache.end()) {
+      cache.bytes -= it->second.bytes;
+      FreeLater(it->second);
+      shownCache.erase(it);
+    }
+  }
+  HandOverFreed();
 }
 
 CacheEntry* Lookup(uint64_t key) {
@@ -305,22 +439,36 @@ std::shared_ptr<Pixels> DecodePicture(const uint8_t* png, size_t size, int w, in
 
 struct Job {
   enum class State { Queued, Running, Done };
-  uint64_t key = 0;
+  ShownKey key{0, 0, 0};  // display size 0 x 0: the picture itself, else a shown copy
   const uint8_t* png = nullptr;
   size_t size = 0;
   int w = 0, h = 0;
   bool useAlpha = false;
+  bool wantMask = false;
+  bool ordered = false;  // placed in the queue being rebuilt
   State state = State::Queued;
   std::shared_ptr<Pixels> pixels;  // null when the picture did not decode
+  std::shared_ptr<Shown> shown;
+  std::shared_ptr<Mask> mask;
 };
+
+// The picture itself, or its shown copy and mask (then the picture is not kept).
+void RunJob(Job* job) {
+  job->pixels = DecodePicture(job->png, job->size, job->w, job->h, job->useAlpha);
+  if (!job->pixels || job->key.w == 0) return;
+  job->shown = MakeShown(*job->pixels, job->key.w, job->key.h);
+  if (job->wantMask) job->mask = BuildMask(*job->pixels);
+  job->pixels.reset();
+}
 
 struct Ahead {
   std::mutex lock;
   std::condition_variable work;      // a job queued, or stop
   std::condition_variable finished;  // a job done
   std::deque<std::shared_ptr<Job>> queue;
-  std::unordered_map<uint64_t, std::shared_ptr<Job>> jobs;  // by key, until taken
+  std::unordered_map<ShownKey, std::shared_ptr<Job>, ShownKeyHash> jobs;  // until taken
   std::vector<std::shared_ptr<Job>> done;
+  std::vector<std::shared_ptr<const void>> toFree;
   std::vector<std::thread> workers;
   bool stop = false;
 
@@ -329,16 +477,22 @@ struct Ahead {
   void Run() {
     std::unique_lock<std::mutex> hold(lock);
     for (;;) {
-      work.wait(hold, [&] { return stop || !queue.empty(); });
+      work.wait(hold, [&] { return stop || !queue.empty() || !toFree.empty(); });
       if (stop) return;
+      if (!toFree.empty()) {
+        std::vector<std::shared_ptr<const void>> gone;
+        gone.swap(toFree);
+        hold.unlock();
+        gone.clear();
+        hold.lock();
+        continue;
+      }
       std::shared_ptr<Job> job = std::move(queue.front());
       queue.pop_front();
       job->state = Job::State::Running;
       hold.unlock();
-      std::shared_ptr<Pixels> pixels = DecodePicture(job->png, job->size, job->w, job->h,
-                                                     job->useAlpha);
+      RunJob(job.get());
       hold.lock();
-      job->pixels = std::move(pixels);
       job->state = Job::State::Done;
       done.push_back(job);
       finished.notify_all();
@@ -365,11 +519,44 @@ struct Ahead {
     std::lock_guard<std::mutex> hold(lock);
     jobs.clear();
     done.clear();
+    toFree.clear();
     stop = false;
   }
 };
 
 Ahead ahead;
+
+void HandOverFreed() {
+  if (cache.freed.empty()) return;
+  {
+    std::lock_guard<std::mutex> hold(ahead.lock);
+    if (!ahead.workers.empty()) {
+      for (auto& p : cache.freed) ahead.toFree.push_back(std::move(p));
+    }
+  }
+  cache.freed.clear();  // no workers: freed here
+  ahead.work.notify_one();
+}
+
+// A finished job's picture, or shown copy and mask, into the cache, where not there yet.
+void KeepJobResults(Job& job) {
+  if (job.pixels && cache.entries.count(job.key.key) == 0) {
+    CacheEntry& e = Insert(job.key.key, job.pixels->px.size() * 4);
+    e.pixels = std::move(job.pixels);
+  }
+  if (job.shown && shownCache.count(job.key) == 0) {
+    CacheEntry& e = shownCache[job.key];
+    e.lastUse = ++cache.clock;
+    e.bytes = job.shown->Bytes();
+    cache.bytes += e.bytes;
+    e.shown = std::move(job.shown);
+  }
+  const uint64_t maskKey = job.key.key | 1;
+  if (job.mask && cache.entries.count(maskKey) == 0) {
+    CacheEntry& e = Insert(maskKey, job.mask->bits.size());
+    e.mask = std::move(job.mask);
+  }
+}
 
 // Moves finished jobs into the cache, those still wanted; called by the game thread.
 void TakeFinishedJobs() {
@@ -381,32 +568,28 @@ void TakeFinishedJobs() {
     for (const std::shared_ptr<Job>& job : finished) ahead.jobs.erase(job->key);
   }
   for (const std::shared_ptr<Job>& job : finished) {
-    if (!job->pixels || cache.wanted.count(job->key >> 2) == 0) continue;
-    if (cache.entries.count(job->key) != 0) continue;
-    CacheEntry& e = Insert(job->key, job->pixels->px.size() * 4);
-    e.pixels = std::move(job->pixels);
+    if (cache.wanted.count(job->key.key >> 2) == 0) continue;
+    KeepJobResults(*job);
   }
   Trim(0);
 }
 
-// The job's result for key, waiting if a worker is on it. False: no job, a job taken
-// back before it started, or a picture that did not decode: the caller decodes it.
-bool TakeJob(uint64_t key, std::shared_ptr<const Pixels>* out) {
+// The finished job for key, waiting if a worker is on it. Null: no job, or a job taken
+// back before it started: the caller does the work itself.
+std::shared_ptr<Job> TakeJob(const ShownKey& key) {
+  if (cache.wanted.count(key.key >> 2) == 0) return nullptr;  // jobs are for wanted ones only
   std::unique_lock<std::mutex> hold(ahead.lock);
   auto it = ahead.jobs.find(key);
-  if (it == ahead.jobs.end()) return false;
+  if (it == ahead.jobs.end()) return nullptr;
   std::shared_ptr<Job> job = it->second;
+  ahead.jobs.erase(it);
   if (job->state == Job::State::Queued) {
-    ahead.jobs.erase(it);
     ahead.queue.erase(std::find(ahead.queue.begin(), ahead.queue.end(), job));
-    return false;
+    return nullptr;
   }
   ahead.finished.wait(hold, [&] { return job->state == Job::State::Done; });
-  ahead.jobs.erase(key);
   ahead.done.erase(std::find(ahead.done.begin(), ahead.done.end(), job));
-  if (!job->pixels) return false;
-  *out = std::move(job->pixels);
-  return true;
+  return job;
 }
 
 std::shared_ptr<const Pixels> GetPixels(Source& src, bool useAlpha) {
@@ -421,11 +604,16 @@ std::shared_ptr<const Pixels> GetPixels(Source& src, bool useAlpha) {
     painted->px = src.paint;
     ApplyAlphaRule(painted.get(), useAlpha);
     pixels = std::move(painted);
-  } else if (!TakeJob(key, &pixels)) {
-    pixels = DecodePicture(src.png, src.pngSize, src.w, src.h, useAlpha);
-    if (!pixels) {
-      src.failed = true;
-      return nullptr;
+  } else {
+    std::shared_ptr<Job> job = TakeJob({key, 0, 0});
+    if (job && job->pixels) {
+      pixels = std::move(job->pixels);
+    } else {
+      pixels = DecodePicture(src.png, src.pngSize, src.w, src.h, useAlpha);
+      if (!pixels) {
+        src.failed = true;
+        return nullptr;
+      }
     }
   }
   CacheEntry& e = Insert(key, pixels->px.size() * 4);
@@ -438,14 +626,12 @@ std::shared_ptr<const Mask> GetMask(Source& src, bool useAlpha) {
   if (src.failed) return nullptr;
   const uint64_t key = CacheKey(src.id, useAlpha, true);
   if (CacheEntry* e = Lookup(key)) return e->mask;
+  TakeFinishedJobs();  // a shown copy's job may have brought the mask
+  if (CacheEntry* e = Lookup(key)) return e->mask;
   std::shared_ptr<const Pixels> pixels = GetPixels(src, useAlpha);
   if (!pixels) return nullptr;
-  auto mask = std::make_shared<Mask>();
-  mask->w = pixels->w;
-  mask->h = pixels->h;
-  mask->solid.resize(pixels->px.size());
-  for (size_t i = 0; i < pixels->px.size(); ++i) mask->solid[i] = (pixels->px[i] >> 24) == 255;
-  CacheEntry& e = Insert(key, mask->solid.size());
+  std::shared_ptr<const Mask> mask = BuildMask(*pixels);
+  CacheEntry& e = Insert(key, mask->bits.size());
   e.mask = mask;
   Trim(key);
   return mask;
@@ -510,6 +696,41 @@ void Free(int n) {
 std::shared_ptr<const Pixels> PixelsOf(Sprite& s) {
   if (s.pinned) return s.pinned;
   return GetPixels(*s.src, s.UseAlpha());
+}
+
+// Drawn unturned at a smaller display size, a sprite is drawn from a copy at that size.
+bool DrawsShown(const Sprite& s) {
+  return s.angle == 0.0 && s.dispW <= s.src->w && s.dispH <= s.src->h &&
+         (s.dispW != s.src->w || s.dispH != s.src->h) && s.dispW > 0 && s.dispH > 0;
+}
+
+std::shared_ptr<const Shown> ShownOf(Sprite& s) {
+  if (s.src->failed) return nullptr;
+  const ShownKey key{CacheKey(s.src->id, s.UseAlpha(), false), s.dispW, s.dispH};
+  const auto look = [&]() -> std::shared_ptr<const Shown> {
+    auto it = shownCache.find(key);
+    if (it == shownCache.end()) return nullptr;
+    it->second.lastUse = ++cache.clock;
+    return it->second.shown;
+  };
+  if (std::shared_ptr<const Shown> found = look()) return found;
+  if (std::shared_ptr<Job> job = TakeJob(key); job && job->shown) {
+    KeepJobResults(*job);
+    Trim(key.key);
+    return look();
+  }
+  std::shared_ptr<const Pixels> pic = PixelsOf(s);
+  if (!pic) return nullptr;
+  std::shared_ptr<const Shown> shown = MakeShown(*pic, s.dispW, s.dispH);
+  CacheEntry& e = shownCache[key];
+  e.lastUse = ++cache.clock;
+  e.bytes = shown->Bytes();
+  cache.bytes += e.bytes;
+  e.shown = shown;
+  // The mask now, while the picture is at hand; then the picture itself can go first.
+  if (s.HasMask() && !s.pinnedMask) GetMask(*s.src, s.UseAlpha());
+  Trim(key.key);
+  return shown;
 }
 
 std::shared_ptr<const Mask> MaskOf(Sprite& s) {
@@ -626,11 +847,6 @@ void DrawSpan(const DrawParams& p, const uint32_t* src, int count, uint32_t* dst
     }
   }
   for (; i < count; ++i) PutPixel(p, src[i], dst + i);
-}
-
-// Displayed coordinate c of a size-d axis shows stored pixel floor(c * stored / d).
-inline int StoredIndex(int64_t c, int stored, int displayed) {
-  return int(c * stored / displayed);
 }
 
 void DrawUnrotated(const DrawParams& p, const Pixels& pic, int x, int y, int dw, int dh,
@@ -795,6 +1011,20 @@ bool LayLater(const Sprite& s, const Pixels& pic, int x, int y, Op op) {
   return true;
 }
 
+// Only each row's visible pixels: the rest would leave the buffer as it is.
+void DrawShown(const DrawParams& p, const Shown& sh, int x, int y, uint32_t* bb) {
+  const int64_t x0 = std::max(x, 0), x1 = std::min<int64_t>(int64_t(x) + sh.w, SCREEN_WIDTH);
+  const int y0 = std::max(y, 0), y1 = int(std::min<int64_t>(int64_t(y) + sh.h, SCREEN_HEIGHT));
+  for (int yy = y0; yy < y1; ++yy) {
+    const Shown::Row& row = sh.rows[size_t(yy - y)];
+    const int64_t a = std::max<int64_t>(x0, int64_t(x) + row.first);
+    const int64_t b = std::min<int64_t>(x1, int64_t(x) + row.end);
+    if (a >= b) continue;
+    DrawSpan(p, sh.px.data() + row.at + size_t(a - x - row.first), int(b - a),
+             bb + size_t(yy) * SCREEN_WIDTH + size_t(a));
+  }
+}
+
 void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
   Sprite* s = Used(n);
   if (gfx::BackBufferAsIs() == nullptr || s == nullptr) return;
@@ -807,6 +1037,15 @@ void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
   intensity = std::clamp(intensity, 0, 255);
   if (op != Op::Copy && intensity == 0) return;
   if (gfx::SkipPixels()) return;
+  DrawParams p;
+  p.op = op;
+  p.tint = uint32_t(rgb) & 0xFFFFFFu;
+  p.intensity = uint32_t(intensity);
+  if (op != Op::Copy && DrawsShown(*s)) {
+    std::shared_ptr<const Shown> shown = ShownOf(*s);
+    if (shown) DrawShown(p, *shown, x, y, gfx::BackBuffer());
+    return;
+  }
   std::shared_ptr<const Pixels> pic = PixelsOf(*s);
   if (!pic) return;
   if (LayLater(*s, *pic, x, y, op)) {
@@ -818,10 +1057,6 @@ void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
     return;
   }
   uint32_t* bb = gfx::BackBuffer();
-  DrawParams p;
-  p.op = op;
-  p.tint = uint32_t(rgb) & 0xFFFFFFu;
-  p.intensity = uint32_t(intensity);
   if (s->angle == 0.0) {
     DrawUnrotated(p, *pic, x, y, dw, dh, bb);
   } else {
@@ -863,8 +1098,11 @@ void ReleaseSprites() {
   FreeAllSprites();
   staticSources.clear();
   cache.entries.clear();
+  shownCache.clear();
   cache.wanted.clear();
+  cache.freed.clear();
   cache.bytes = 0;
+  ++cache.wantedVersion;
 }
 
 void ResetSpriteSettings() {
@@ -1008,9 +1246,10 @@ void PrepareSprites(const int* list, int count) {
   if (eagerDecode || !decodeAhead) return;
   TakeFinishedJobs();
   struct Want {
-    uint64_t key;
+    ShownKey key;
     const Source* src;
     bool useAlpha;
+    bool mask;
   };
   std::vector<Want> wants;
   std::unordered_set<uint64_t> wanted;
@@ -1018,27 +1257,41 @@ void PrepareSprites(const int* list, int count) {
     Sprite* s = Used(list[i]);
     if (s == nullptr || s->pinned || !s->src->lasting) continue;
     wanted.insert(s->src->id);
-    wants.push_back({CacheKey(s->src->id, s->UseAlpha(), false), s->src.get(), s->UseAlpha()});
+    // Sprites drawn smaller than stored are made ready as drawn, with their masks.
+    const bool shown = DrawsShown(*s);
+    wants.push_back({{CacheKey(s->src->id, s->UseAlpha(), false), shown ? s->dispW : 0,
+                      shown ? s->dispH : 0},
+                     s->src.get(), s->UseAlpha(), shown && s->HasMask()});
   }
   cache.wanted.swap(wanted);
+  ++cache.wantedVersion;
   bool queued = false;
   {
     std::lock_guard<std::mutex> hold(ahead.lock);
     // Jobs for pictures no longer wanted are dropped before they start.
     for (auto it = ahead.queue.begin(); it != ahead.queue.end();) {
-      if (cache.wanted.count((*it)->key >> 2) == 0) {
+      if (cache.wanted.count((*it)->key.key >> 2) == 0) {
         ahead.jobs.erase((*it)->key);
         it = ahead.queue.erase(it);
       } else {
         ++it;
       }
     }
+    // The queue follows the order asked for, which is the order of need.
+    std::deque<std::shared_ptr<Job>> order;
     for (const Want& w : wants) {
-      if (CacheEntry* e = Lookup(w.key)) {
-        (void)e;
+      if (w.key.w == 0 ? Lookup(w.key.key) != nullptr
+                       : shownCache.count(w.key) != 0 &&
+                             (!w.mask || cache.entries.count(w.key.key | 1) != 0)) {
         continue;
       }
-      if (ahead.jobs.count(w.key) != 0) continue;
+      if (auto it = ahead.jobs.find(w.key); it != ahead.jobs.end()) {
+        if (it->second->state == Job::State::Queued && !it->second->ordered) {
+          it->second->ordered = true;
+          order.push_back(it->second);
+        }
+        continue;
+      }
       auto job = std::make_shared<Job>();
       job->key = w.key;
       job->png = w.src->png;
@@ -1046,10 +1299,14 @@ void PrepareSprites(const int* list, int count) {
       job->w = w.src->w;
       job->h = w.src->h;
       job->useAlpha = w.useAlpha;
+      job->wantMask = w.mask;
+      job->ordered = true;
       ahead.jobs[w.key] = job;
-      ahead.queue.push_back(std::move(job));
+      order.push_back(std::move(job));
       queued = true;
     }
+    for (std::shared_ptr<Job>& job : order) job->ordered = false;
+    ahead.queue.swap(order);
   }
   if (queued) {
     ahead.Start();
@@ -1121,10 +1378,10 @@ int SpritesTouchPixels(int a, int xa, int ya, int b, int xb, int yb) {
   const std::vector<IndexRun> rows =
       IndexRuns(top, bottom, ya, ma->h, sa->dispH, yb, mb->h, sb->dispH);
   for (const IndexRun& r : rows) {
-    const uint8_t* rowA = ma->solid.data() + size_t(r.a) * size_t(ma->w);
-    const uint8_t* rowB = mb->solid.data() + size_t(r.b) * size_t(mb->w);
+    const uint8_t* rowA = ma->bits.data() + size_t(r.a) * ma->stride;
+    const uint8_t* rowB = mb->bits.data() + size_t(r.b) * mb->stride;
     for (const IndexRun& c : cols) {
-      if (rowA[c.a] && rowB[c.b]) return 1;
+      if (ma->Solid(rowA, c.a) && mb->Solid(rowB, c.b)) return 1;
     }
   }
   return 0;
@@ -1158,6 +1415,7 @@ bool SpritePixels(int sprite, int* width, int* height, std::vector<uint32_t>* pi
 
 void SetDecodeCacheLimit(size_t bytes) {
   cache.limit = bytes == 0 ? kDefaultCacheLimit : bytes;
+  ++cache.wantedVersion;
   Trim(0);
 }
 

@@ -44,20 +44,53 @@ void AddRoomPictures(int room, std::vector<int>* out) {
   }
 }
 
+// The panel, pop-ups, items, weapons and ambient life: small, and drawn in many rooms;
+// and the banner of a game's first passes.
+void AddCommonPictures(std::vector<int>* out) {
+  AddRange(out, SPR_POPUP_HALO, SPR_BACKGROUND_FIRST - SPR_POPUP_HALO);
+  out->push_back(SPR_START_BANNER);
+}
+
+// The player's frames, drawn in every room.
+void AddPlayerFrames(std::vector<int>* out) {
+  AddRange(out, SPR_PLAYER_RUN_LEFT_FIRST, SPR_GUARD_BLUE_FIRST - SPR_PLAYER_RUN_LEFT_FIRST);
+  AddRange(out, SPR_PLAYER_DIE_LEFT_FIRST,
+           SPR_GUARD_BLUE_THROW_LEFT_FIRST - SPR_PLAYER_DIE_LEFT_FIRST);
+}
+
+// The frames of a room's guard while it stands.
+void AddGuardFrames(int room, std::vector<int>* out, bool* blue, bool* red) {
+  if (room < 1 || room > ROOM_COUNT || g.roomGuardEnergy[room] <= 0) return;
+  if (g.roomGuardKind[room] == GUARD_KIND_BLUE && !*blue) {
+    *blue = true;
+    AddRange(out, SPR_GUARD_BLUE_WALK_LEFT_FIRST, 50);
+    AddRange(out, SPR_GUARD_BLUE_THROW_LEFT_FIRST, 78);
+  } else if (g.roomGuardKind[room] == GUARD_KIND_RED && !*red) {
+    *red = true;
+    AddRange(out, SPR_GUARD_RED_FIRST, 128);
+  }
+}
+
 }  // namespace
 
 void PrepareNextRooms() {
   const int room = g.currentRoom;
   if (room < 1 || room > ROOM_COUNT) return;
   const rooms::RoomScene& scene = rooms::ROOM_SCENES[room];
-  std::vector<int> pictures;
-  AddRoomPictures(room, &pictures);
-  if (scene.left != rooms::CLOSED_EDGE) AddRoomPictures(scene.left, &pictures);
-  if (scene.right != rooms::CLOSED_EDGE) AddRoomPictures(scene.right, &pictures);
-  if (g.roomDoorOn[room] == 1) AddRoomPictures(g.roomDoorTarget[room], &pictures);
-  if (g.roomGateOn[room] == 1) AddRoomPictures(g.roomGateTarget[room], &pictures);
+  std::vector<int> next = {room};
+  if (scene.left != rooms::CLOSED_EDGE) next.push_back(scene.left);
+  if (scene.right != rooms::CLOSED_EDGE) next.push_back(scene.right);
+  if (g.roomDoorOn[room] == 1) next.push_back(g.roomDoorTarget[room]);
+  if (g.roomGateOn[room] == 1) next.push_back(g.roomGateTarget[room]);
   // The helicopters' flights.
-  if (room == 140) AddRoomPictures(g.roomDoorTarget[140], &pictures);
-  if (room == 143) AddRoomPictures(163, &pictures);
+  if (room == 140) next.push_back(g.roomDoorTarget[140]);
+  if (room == 143) next.push_back(163);
+  // In the order they are needed: the rooms' own pictures first.
+  std::vector<int> pictures;
+  for (int r : next) AddRoomPictures(r, &pictures);
+  bool blue = false, red = false;
+  for (int r : next) AddGuardFrames(r, &pictures, &blue, &red);
+  AddPlayerFrames(&pictures);
+  AddCommonPictures(&pictures);
   PrepareSprites(pictures.data(), static_cast<int>(pictures.size()));
 }

@@ -458,3 +458,68 @@ TEST_F(Draw, PicturesLaidOverTheClearMatchDrawsMadeOneByOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sprite drawn smaller than stored is drawn from a copy at its shown size that skips each
+// row's transparent ends; every pixel must still be the nearest stored one, blended as any.
+TEST_F(Draw, SmallerDrawsShowTheNearestStoredPixelBlended) {
+  const int w = 37, h = 23;
+  std::vector<uint32_t> px;
+  uint32_t seed = 5;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const uint32_t kind = seed >> 29;
+      // Transparent margins of varying width, holes, partial and full alpha.
+      const bool margin = x < (y % 7) || x >= w - (y % 5) || y == 4;
+      const uint32_t a = margin || kind == 0 ? 0 : kind < 4 ? 255 : (seed >> 8) & 255;
+      px.push_back(Rgba((seed >> 10) & 255, (seed >> 18) & 255, 40, a));
+    }
+  }
+  Load(1, w, h, px, SPRITE_ALPHA);
+  Load(2, w, h, px, SPRITE_PIXEL_MASK);
+  const auto div255 = [](uint32_t v) { return (2 * v + 255) / 510; };
+  struct Case {
+    int sprite, dw, dh, x, y, intensity;
+    bool tint;
+  };
+  const Case cases[] = {
+      {1, 20, 13, 5, 7, 255, false},  {1, 20, 13, -6, -3, 200, false},
+      {1, 36, 23, 1010, 760, 99, false}, {1, 1, 1, 0, 0, 255, false},
+      {2, 11, 17, 50, 60, 255, false},  {2, 30, 5, 3, 3, 128, true},
+      {1, 37, 9, -30, 100, 77, true},
+  };
+  const uint32_t tint = Rgb(10, 200, 30);
+  for (const Case& c : cases) {
+    ClearBackBuffer(int32_t(kWhite));
+    ScaleSprite(c.sprite, c.dw, c.dh);
+    if (c.tint) {
+      BlitSpriteTinted(c.sprite, c.x, c.y, c.intensity, int32_t(tint));
+    } else {
+      BlitSpriteAlpha(c.sprite, c.x, c.y, c.intensity);
+    }
+    std::vector<uint32_t> stored;
+    ASSERT_TRUE(harness::SpritePixels(c.sprite, nullptr, nullptr, &stored));
+    for (int r = -1; r <= c.dh; ++r) {
+      for (int col = -1; col <= c.dw; ++col) {
+        const int sx = c.x + col, sy = c.y + r;
+        if (sx < 0 || sy < 0 || sx >= 1024 || sy >= 768) continue;
+        uint32_t want = kWhite;
+        if (r >= 0 && r < c.dh && col >= 0 && col < c.dw) {
+          const uint32_t s = stored[size_t(r * h / c.dh) * w + size_t(col * w / c.dw)];
+          const uint32_t colour = c.tint ? tint : s;
+          const uint32_t a = div255((s >> 24) * uint32_t(c.intensity));
+          want = 0;
+          for (int ch = 0; ch < 3; ++ch) {
+            const uint32_t v = (colour >> (8 * ch)) & 255;
+            want |= div255(v * a + 255 * (255 - a)) << (8 * ch);
+          }
+        }
+        ASSERT_EQ(At(sx, sy), want) << c.dw << "x" << c.dh << " at " << col << "," << r;
+      }
+    }
+  }
+}
+
+}  // namespace
