@@ -4,6 +4,9 @@
 // Reports the thread CPU between presents, for steady passes and a room's first passes
 // apart, the busiest rooms, and the peak resident memory of the tour; once with pictures
 // decoded ahead on worker threads (the game's way) and once decoded on their first draw.
+//
+// QUORVEL_TOUR_TRACE=1 prints each visit, the memory at start and end and every room's
+// steady figures; QUORVEL_TOUR_ONLY=R goes back and forth between room R and a neighbour.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
