@@ -821,32 +821,43 @@ void DrawSpan(const DrawParams& p, const uint32_t* src, int count, uint32_t* dst
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(v, rgbMask));
     }
-  } else {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i intensity = _mm_set1_epi16(int16_t(p.intensity));
-    const __m128i tint = _mm_set1_epi32(int(p.tint));
-    const bool full = p.intensity == 255;
-    for (; i + 4 <= count; i += 4) {
-      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-      const __m128i alpha = _mm_and_si128(s, alphaMask);
-      // Wholly transparent: nothing to do. Wholly opaque at full intensity: a plain copy.
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
-      const __m128i colour = p.op == Op::Tint ? tint : s;
-      if (full && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(colour, rgbMask));
-        continue;
-      }
-      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-      const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-      const __m128i cLo = _mm_unpacklo_epi8(colour, zero), cHi = _mm_unpackhi_epi8(colour, zero);
-      const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-      const __m128i lo = Blend2(cLo, dLo, SpreadAlpha(sLo), intensity);
-      const __m128i hi = Blend2(cHi, dHi, SpreadAlpha(sHi), intensity);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                       _mm_and_si128(_mm_packus_epi16(lo, hi), rgbMask));
-    }
+    for (; i < count; ++i) PutPixel(p, src[i], dst + i);
+    return;
   }
-  for (; i < count; ++i) PutPixel(p, src[i], dst + i);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i intensity = _mm_set1_epi16(int16_t(p.intensity));
+  const __m128i tint = _mm_set1_epi32(int(p.tint));
+  const bool full = p.intensity == 255;
+  // Four pixels at a time; each pixel's result depends on that pixel alone.
+  const auto four = [&](const uint32_t* from, uint32_t* to) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i alpha = _mm_and_si128(s, alphaMask);
+    // Wholly transparent: nothing to do. Wholly opaque at full intensity: a plain copy.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
+    const __m128i colour = p.op == Op::Tint ? tint : s;
+    if (full && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_and_si128(colour, rgbMask));
+      return;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i cLo = _mm_unpacklo_epi8(colour, zero), cHi = _mm_unpackhi_epi8(colour, zero);
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+    const __m128i lo = Blend2(cLo, dLo, SpreadAlpha(sLo), intensity);
+    const __m128i hi = Blend2(cHi, dHi, SpreadAlpha(sHi), intensity);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_and_si128(_mm_packus_epi16(lo, hi), rgbMask));
+  };
+  for (; i + 4 <= count; i += 4) four(src + i, dst + i);
+  if (i < count) {
+    // The last one to three pixels, padded with transparent ones that change nothing.
+    const int n = count - i;
+    uint32_t s4[4] = {0, 0, 0, 0}, d4[4] = {0, 0, 0, 0};
+    std::memcpy(s4, src + i, size_t(n) * 4);
+    std::memcpy(d4, dst + i, size_t(n) * 4);
+    four(s4, d4);
+    std::memcpy(dst + i, d4, size_t(n) * 4);
+  }
 }
 
 void DrawUnrotated(const DrawParams& p, const Pixels& pic, int x, int y, int dw, int dh,
