@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +22,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/harness.h"
@@ -32,6 +34,7 @@
 namespace {
 
 constexpr int kEntryPasses = 4;  // a visit's first passes count as its entry
+constexpr int kTitlePasses = 120;
 constexpr int kBusiest[] = {7, 48, 44, 43, 150};
 
 double ThreadCpuMs() {
@@ -176,10 +179,15 @@ void OnPass(Tour& t, int64_t pass) {
   const double ms = now - t.lastCpu;
   t.lastCpu = now;
   if (!t.playing) {
-    // The title: start a game, then wait for the play loop's caption.
+    // The title: two seconds at the real pace, as a player sees it before starting a game;
+    // then Enter, and wait for the play loop's caption.
     if (harness::WindowCaption().find(u"HiScore") == std::u16string::npos) {
       harness::ClearKeyScript();
-      if (pass >= 3) harness::HoldKey(KEY_ENTER, pass, pass + 1);
+      if (pass < kTitlePasses) {
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+      } else {
+        harness::HoldKey(KEY_ENTER, pass, pass + 1);
+      }
       return;
     }
     t.playing = true;

@@ -63,7 +63,8 @@ std::vector<SpriteInfo> SpritesInUse();
 // A sprite's final pixels at its stored size (packed as for SavePng); false when empty.
 bool SpritePixels(int sprite, int* width, int* height, std::vector<uint32_t>* pixels);
 
-// Pictures are decoded on first draw or collision test into a cache bounded in bytes.
+// Pictures are decoded on first draw or collision test, or ahead for PrepareSprites, into a
+// cache that keeps the prepared ones and at most this many bytes besides.
 void SetDecodeCacheLimit(size_t bytes);  // 0: the default
 size_t DecodeCacheBytes();
 void SetEagerDecode(bool eager);  // decode at load and keep every picture decoded

@@ -1,10 +1,12 @@
 // Sprites: numbered pictures with a load mode, a display size and an angle, drawn by our own
 // code into the back buffer, and the two collision tests.
 //
-// A load reads only the PNG header; pixels are decoded on the first draw or collision test
-// into a cache bounded in bytes. The title screen makes all its sprites at every entry, and
-// decoding them all would cost seconds and most of a gigabyte. Every observable result
-// (sizes, pixels, masks, collisions) is the same as if the picture were decoded at load.
+// A load reads only the PNG header; pixels are decoded on the first draw or collision test,
+// or ahead of it on worker threads for the sprites the game says it will draw soon, into a
+// cache that keeps those and a bounded number of bytes besides. The title screen makes all
+// its sprites at every entry, and decoding them all would cost seconds and most of a
+// gigabyte. Every observable result (sizes, pixels, masks, collisions) is the same as if
+// the picture were decoded at load.
 #include <emmintrin.h>
 #include <malloc.h>
 #include <sys/mman.h>
@@ -1017,9 +1019,7 @@ bool LayLater(const Sprite& s, const Pixels& pic, int x, int y, Op op) {
   if (!pending.clear || pending.count >= kMaxLayers || op == Op::Tint) return false;
   if (x != 0 || y != 0 || s.angle != 0.0 || !pic.opaque) return false;
   if (pic.w != SCREEN_WIDTH || s.dispW != pic.w || s.dispH != pic.h) return false;
-  if (pic.h > SCREEN_HEIGHT || (pending.count > 0 && pic.h != pending.rows)) return false;
-  (void)y;
-  return true;
+  return pic.h <= SCREEN_HEIGHT && (pending.count == 0 || pic.h == pending.rows);
 }
 
 // Only each row's visible pixels: the rest would leave the buffer as it is.
