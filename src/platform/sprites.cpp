@@ -975,6 +975,55 @@ struct PendingScreen {
 
 PendingScreen pending;
 
+// When a pass lays the same pictures as the pass before, only what was drawn over them
+// since needs making again: the made pictures are kept, and the drawn-over stretch of
+// every row noted.
+struct Backdrop {
+  bool valid = false;  // `px` holds the sweep of these layers, and the buffer holds it too
+                       // wherever no row's noted stretch says otherwise
+  uint32_t colour = 0;
+  int rows = 0, count = -1;
+  std::array<Layer, kMaxLayers> layers;
+  std::vector<uint32_t> px;
+  std::array<int, SCREEN_HEIGHT> dirtyFrom{}, dirtyTo{};  // per row: [from, to) drawn over
+};
+
+Backdrop backdrop;
+
+void ForgetBackdrop() {
+  backdrop.valid = false;
+  backdrop.count = -1;  // matches no pass
+  for (Layer& l : backdrop.layers) l.pic.reset();
+  backdrop.px.clear();
+  backdrop.px.shrink_to_fit();
+}
+
+bool SameLayers() {
+  if (backdrop.colour != pending.colour || backdrop.count != pending.count) return false;
+  if (pending.count > 0 && backdrop.rows != pending.rows) return false;
+  for (int k = 0; k < pending.count; ++k) {
+    const Layer &a = backdrop.layers[size_t(k)], &b = pending.layers[size_t(k)];
+    if (a.pic != b.pic || a.alpha != b.alpha) return false;
+  }
+  return true;
+}
+
+// A draw is about to change rows [y0, y1), columns [x0, x1) (already within the screen).
+void NoteDrawnOver(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  if (!backdrop.valid) return;
+  x0 = std::max<int64_t>(x0, 0), x1 = std::min<int64_t>(x1, SCREEN_WIDTH);
+  y0 = std::max<int64_t>(y0, 0), y1 = std::min<int64_t>(y1, SCREEN_HEIGHT);
+  for (int64_t y = y0; y < y1; ++y) {
+    int& from = backdrop.dirtyFrom[size_t(y)];
+    int& to = backdrop.dirtyTo[size_t(y)];
+    if (from >= to) {
+      from = int(x0), to = int(x1);
+    } else {
+      from = std::min(from, int(x0)), to = std::max(to, int(x1));
+    }
+  }
+}
+
 void DropPendingScreen() {
   for (Layer& l : pending.layers) l.pic.reset();
   pending.clear = false;
@@ -1054,7 +1103,11 @@ void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
   p.intensity = uint32_t(intensity);
   if (op != Op::Copy && DrawsShown(*s)) {
     std::shared_ptr<const Shown> shown = ShownOf(*s);
-    if (shown) DrawShown(p, *shown, x, y, gfx::BackBuffer());
+    if (shown) {
+      uint32_t* bb = gfx::BackBuffer();
+      NoteDrawnOver(x, y, int64_t(x) + dw, int64_t(y) + dh);
+      DrawShown(p, *shown, x, y, bb);
+    }
     return;
   }
   std::shared_ptr<const Pixels> pic = PixelsOf(*s);
@@ -1069,8 +1122,13 @@ void Draw(int n, int x, int y, int intensity, int32_t rgb, Op op) {
   }
   uint32_t* bb = gfx::BackBuffer();
   if (s->angle == 0.0) {
+    NoteDrawnOver(x, y, int64_t(x) + dw, int64_t(y) + dh);
     DrawUnrotated(p, *pic, x, y, dw, dh, bb);
   } else {
+    // Turned, the picture stays within the circle round its rectangle.
+    const int64_t reach = (int64_t(dw) + dh) / 2 + 2;
+    const int64_t cx = int64_t(x) + dw / 2, cy = int64_t(y) + dh / 2;
+    NoteDrawnOver(cx - reach, cy - reach, cx + reach, cy + reach);
     DrawRotated(p, *pic, x, y, dw, dh, s->angle, bb);
   }
 }
@@ -1091,12 +1149,44 @@ void ClearLater(uint32_t colour) {
 void SettleBackBuffer() {
   if (!pending.clear) return;
   uint32_t* bb = BackBufferAsIs();
-  if (bb != nullptr) SweepLayers(bb);
+  if (bb == nullptr) {
+    DropPendingScreen();
+    return;
+  }
+  const bool same = SameLayers();
+  if (same && backdrop.valid) {
+    // Put back only what was drawn over.
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      int& from = backdrop.dirtyFrom[size_t(y)];
+      int& to = backdrop.dirtyTo[size_t(y)];
+      if (from < to) {
+        const size_t at = size_t(y) * SCREEN_WIDTH + size_t(from);
+        std::memcpy(bb + at, backdrop.px.data() + at, size_t(to - from) * 4);
+      }
+      from = to = 0;
+    }
+  } else {
+    SweepLayers(bb);
+    // Kept from the second pass with the same layers on: a fade changes them every pass.
+    if (same) {
+      backdrop.px.assign(bb, bb + size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+      backdrop.dirtyFrom.fill(0);
+      backdrop.dirtyTo.fill(0);
+      backdrop.valid = true;
+    } else {
+      backdrop.colour = pending.colour;
+      backdrop.rows = pending.rows;
+      backdrop.count = pending.count;
+      for (int k = 0; k < kMaxLayers; ++k) backdrop.layers[size_t(k)] = pending.layers[size_t(k)];
+      backdrop.valid = false;
+    }
+  }
   DropPendingScreen();
 }
 
 void FreeAllSprites() {
   DropPendingScreen();
+  ForgetBackdrop();
   for (int n = 1; n <= MAX_SPRITE; ++n) {
     if (sprites[size_t(n)].used) sprites[size_t(n)] = Sprite{};
   }

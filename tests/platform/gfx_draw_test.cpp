@@ -421,27 +421,49 @@ TEST_F(Draw, PicturesLaidOverTheClearMatchDrawsMadeOneByOne) {
       {{6, 255, false}, {1, 77, false}},
       {{1, 200, false}, {2, 60, false}, {5, 255, false}},
   };
+  // Drawn over the pictures, different in every pass: plain, smaller, turned.
+  Load(10, 60, 40, grain(60, 40, 7, true, 255), SPRITE_ALPHA);
+  Load(11, 60, 40, grain(60, 40, 8, false, 90), SPRITE_ALPHA);
+  const auto drawOver = [](int pass) {
+    BlitSpriteAlpha(10, 100 + 37 * pass, 50 + 11 * pass, 200);
+    ScaleSprite(11, 30, 20);
+    BlitSpriteAlpha(11, -10 + 300 * pass, 590, 255);
+    SetSpriteAngle(10, 33.0 * pass + 10.0, ANGLE_SET);
+    BlitSpriteAlpha(10, 990, 100 * pass, 255);
+    SetSpriteAngle(10, 0.0, ANGLE_SET);
+    BlitSpriteAlpha(9, 3, 700, 255);
+  };
   const uint32_t colours[] = {kWhite, 0, Rgb(1, 2, 3)};
+  constexpr int kPasses = 3;  // the same pictures pass after pass, as in a room
   for (size_t c = 0; c < cases.size(); ++c) {
     for (uint32_t colour : colours) {
-      std::vector<uint32_t> laid, oneByOne;
+      std::vector<uint32_t> laid[kPasses], oneByOne[kPasses];
       for (int way = 0; way < 2; ++way) {
-        ClearBackBuffer(int32_t(colour));
-        if (way == 1) BlitSpriteAlpha(9, 0, 0, 255);
-        for (const Step& s : cases[c]) {
-          if (s.copy) {
-            BlitSprite(s.sprite, 0, 0);
-          } else {
-            BlitSpriteAlpha(s.sprite, 0, 0, s.intensity);
+        for (int pass = 0; pass < kPasses; ++pass) {
+          if (way == 1) {
+            // A clear of another colour first, so this one is made in full.
+            ClearBackBuffer(int32_t(colour ^ 1));
+            BlitSpriteAlpha(9, 0, 0, 255);
+          }
+          ClearBackBuffer(int32_t(colour));
+          if (way == 1) BlitSpriteAlpha(9, 0, 0, 255);
+          for (const Step& s : cases[c]) {
+            if (s.copy) {
+              BlitSprite(s.sprite, 0, 0);
+            } else {
+              BlitSpriteAlpha(s.sprite, 0, 0, s.intensity);
+            }
+          }
+          drawOver(pass);
+          std::vector<uint32_t>& out = way == 0 ? laid[pass] : oneByOne[pass];
+          for (int y = 0; y < 768; ++y) {
+            for (int x = 0; x < 1024; ++x) out.push_back(At(x, y));
           }
         }
-        BlitSpriteAlpha(9, 3, 700, 255);  // a later draw
-        std::vector<uint32_t>& out = way == 0 ? laid : oneByOne;
-        for (int y = 0; y < 768; ++y) {
-          for (int x = 0; x < 1024; ++x) out.push_back(At(x, y));
-        }
       }
-      ASSERT_EQ(laid, oneByOne) << "case " << c << " colour " << colour;
+      for (int pass = 0; pass < kPasses; ++pass) {
+        ASSERT_EQ(laid[pass], oneByOne[pass]) << "case " << c << " colour " << colour << " pass " << pass;
+      }
     }
   }
   // Turned, scaled or moved pictures are drawn as they come, over the clear.
