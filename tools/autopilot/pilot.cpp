@@ -576,7 +576,7 @@ std::vector<int> Pilot::MoveTo(int x, bool precise) const {
   if (Free() && g.playerFacing == (dir < 0 ? FACING_LEFT : FACING_RIGHT)) {
     for (int c : Creatures()) {
       const int ahead = (c - g.playerX) * dir;
-      if (ahead > -10 && ahead < 60 && (x - c) * dir > 10) return {KEY_C};
+      if (ahead > -10 && ahead < 60 && (x - c) * dir > 40) return {KEY_C};
     }
   }
   std::vector<int> keys{dx < 0 ? KEY_LEFT : KEY_RIGHT};
@@ -655,7 +655,7 @@ bool Pilot::FightGuard(int64_t pass, int exitX, std::vector<int>* keys) {
     return true;
   }
   // No shurikens: close in and use the fists.
-  keys->assign({guardRight ? KEY_RIGHT : KEY_LEFT});
+  *keys = MoveTo(SafeX(gx), true);
   return true;
 }
 
@@ -867,7 +867,10 @@ std::vector<int> Pilot::Decide(int64_t pass) {
   ChooseGoal(pass);
   if (!hasGoal_) return {};
 
-  if (KnifeComing() && !Ducking()) return {KEY_DOWN};
+  if (KnifeComing() && !Ducking()) {
+    // Ducking on a creature costs more than the knife.
+    if (SafeX(g.playerX) == g.playerX) return {KEY_DOWN};
+  }
 
   const Plan plan = PlanTo(goal_);
   if (!plan.found) return {};
