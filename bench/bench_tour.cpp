@@ -312,7 +312,8 @@ void RunTour(benchmark::State& state, bool ahead) {
 void BM_Tour(benchmark::State& state) { RunTour(state, true); }
 void BM_TourDecodeOnFirstDraw(benchmark::State& state) { RunTour(state, false); }
 
-BENCHMARK(BM_Tour)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+// A second a room, and a long tour where every room has faded in well before it is left.
+BENCHMARK(BM_Tour)->Arg(60)->Arg(240)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_TourDecodeOnFirstDraw)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
