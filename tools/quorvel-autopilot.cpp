@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,8 +92,9 @@ int RunOne(uint64_t seed, const Args& a) {
   }
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
-  const std::string rm = std::string("rm -rf ") + dir;
-  if (std::system(rm.c_str()) != 0) status = 3;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  if (ec) status = 3;
   return status;
 }
 
