@@ -99,6 +99,14 @@ uint32_t BackBufferPixel(int x, int y) {
   return bb[size_t(y) * SCREEN_WIDTH + size_t(x)] & 0xFFFFFFu;
 }
 
+std::vector<uint32_t> BackBufferPixels() {
+  const uint32_t* bb = gfx::BackBuffer();
+  if (bb == nullptr) return {};
+  std::vector<uint32_t> px(bb, bb + size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+  for (uint32_t& p : px) p &= 0xFFFFFFu;
+  return px;
+}
+
 bool SaveBackBufferPng(const std::string& path) {
   const uint32_t* bb = gfx::BackBuffer();
   if (bb == nullptr) return false;

@@ -43,6 +43,7 @@ void OnPresent(std::function<void(int64_t pass)> callback);
 
 // Back-buffer read-back: packed r + 256 g + 65536 b.
 uint32_t BackBufferPixel(int x, int y);
+std::vector<uint32_t> BackBufferPixels();  // every pixel, row by row; empty: no screen
 bool SaveBackBufferPng(const std::string& path);
 // Writes pixels packed r + 256 g + 65536 b + 16777216 alpha, row-major.
 bool SavePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);

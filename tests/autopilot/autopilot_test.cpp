@@ -44,9 +44,11 @@ class Autopilot : public ::testing::Test {
     return found;
   }
 
-  void Win(uint64_t seed) {
+  // `asPlayed`: pixels drawn and pictures decoded ahead, as in a player's game.
+  void Win(uint64_t seed, bool asPlayed = false) {
     autopilot::Options o;
     o.seed = seed;
+    o.drawPixels = asPlayed;
     o.initials = "apl";
     const autopilot::Report r = autopilot::Run(o);
     std::string log;
@@ -68,5 +70,6 @@ class Autopilot : public ::testing::Test {
 TEST_F(Autopilot, WinsSeed3) { Win(3); }
 TEST_F(Autopilot, WinsSeed7) { Win(7); }
 TEST_F(Autopilot, WinsSeed11) { Win(11); }
+TEST_F(Autopilot, WinsSeed13AsPlayed) { Win(13, true); }
 
 }  // namespace

@@ -20,7 +20,9 @@ namespace {
 constexpr uint64_t kSeed = 5;
 const std::string kFiles = std::string(QUORVEL_REPLAY_DIR) + "/seed-5";
 
-TEST(Replay, WonGameReplaysPassForPass) {
+// Plays the recorded keys; `asPlayed`: pixels drawn and pictures decoded ahead on worker
+// threads, as a player's game runs, rather than the fast run without pixel work.
+void ReplayWonGame(bool asPlayed) {
   std::vector<autopilot::KeyRun> keys;
   std::vector<std::pair<int64_t, uint64_t>> want;
   int wantScore = 0;
@@ -36,6 +38,7 @@ TEST(Replay, WonGameReplaysPassForPass) {
   autopilot::Options o;
   o.seed = kSeed;
   o.replay = &keys;
+  o.drawPixels = asPlayed;
   const autopilot::Report r = autopilot::Run(o);
   harness::SetDataDirectory("");
   std::filesystem::remove_all(tmpl);
@@ -54,6 +57,12 @@ TEST(Replay, WonGameReplaysPassForPass) {
   EXPECT_TRUE(r.completed);
   EXPECT_TRUE(r.initialsEntered);
 }
+
+TEST(Replay, WonGameReplaysPassForPass) { ReplayWonGame(false); }
+
+// The whole game again with every picture drawn and decoded ahead: the paths a player's
+// game takes, to the end.
+TEST(Replay, WonGameReplaysAsPlayed) { ReplayWonGame(true); }
 
 // A replay is only as strong as its hash: every kind of field must move it.
 TEST(Replay, StateHashSeesEveryKindOfField) {
