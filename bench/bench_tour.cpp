@@ -20,14 +20,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/harness.h"
 #include "platform/platform.h"
-#include "rooms/room_table.h"
+#include "rooms/rooms.h"
 #include "shell/main.h"
 #include "shell/state.h"
 
@@ -66,21 +65,10 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-// Rooms one step from a room: its open edges, its door and gate targets, the flights.
+// The game's rooms one step from a room, lowest first.
 std::vector<int> Neighbours(int room) {
-  std::set<int> out;
-  const rooms::RoomScene& s = rooms::ROOM_SCENES[room];
-  if (s.left != rooms::CLOSED_EDGE) out.insert(s.left);
-  if (s.right != rooms::CLOSED_EDGE) out.insert(s.right);
-  if (g.roomDoorOn[room] == 1 && g.roomDoorTarget[room] >= 1) out.insert(g.roomDoorTarget[room]);
-  if (g.roomGateOn[room] == 1 && g.roomGateTarget[room] >= 1) out.insert(g.roomGateTarget[room]);
-  if (room == 140 && g.roomDoorTarget[140] >= 1) out.insert(g.roomDoorTarget[140]);
-  if (room == 143) out.insert(163);
-  out.erase(room);
-  std::vector<int> v;
-  for (int r : out) {
-    if (r >= 1 && r <= ROOM_COUNT) v.push_back(r);
-  }
+  std::vector<int> v = NextRooms(room);
+  std::sort(v.begin(), v.end());
   return v;
 }
 

@@ -76,15 +76,8 @@ void AddGuardFrames(int room, std::vector<int>* out, bool* blue, bool* red) {
 void PrepareNextRooms() {
   const int room = g.currentRoom;
   if (room < 1 || room > ROOM_COUNT) return;
-  const rooms::RoomScene& scene = rooms::ROOM_SCENES[room];
   std::vector<int> next = {room};
-  if (scene.left != rooms::CLOSED_EDGE) next.push_back(scene.left);
-  if (scene.right != rooms::CLOSED_EDGE) next.push_back(scene.right);
-  if (g.roomDoorOn[room] == 1) next.push_back(g.roomDoorTarget[room]);
-  if (g.roomGateOn[room] == 1) next.push_back(g.roomGateTarget[room]);
-  // The helicopters' flights.
-  if (room == 140) next.push_back(g.roomDoorTarget[140]);
-  if (room == 143) next.push_back(163);
+  for (int r : NextRooms(room)) next.push_back(r);
   // In the order they are needed: the rooms' own pictures first.
   std::vector<int> pictures;
   for (int r : next) AddRoomPictures(r, &pictures);
