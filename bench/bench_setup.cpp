@@ -2,12 +2,12 @@
 // and a first entry that decodes every picture at once; with the peak memory of the
 // process and the size of the game's executable.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "measure.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "shell/screen_setup.h"
@@ -32,12 +32,6 @@ void StopGame() {
   harness::Reset();
 }
 
-double PeakRssMb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
 // The game's executable sits next to this one in the build folder.
 double GameExecutableMb() {
   char self[4096];
@@ -51,7 +45,7 @@ double GameExecutableMb() {
 }
 
 void Report(benchmark::State& state) {
-  state.counters["peak_rss_MB"] = PeakRssMb();
+  state.counters["peak_rss_MB"] = measure::PeakResidentMb();
   state.counters["game_exe_MB"] = GameExecutableMb();
   state.counters["sprites"] = double(harness::SpritesInUse().size());
 }

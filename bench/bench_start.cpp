@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "measure.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "shell/assets.h"
@@ -22,30 +23,14 @@
 
 namespace {
 
-double CpuMs(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-// The whole process (decoding threads included), and the game's own thread.
-double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
-double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
-
-double ResidentMb() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using measure::ProcessCpuMs;
+using measure::ResidentMb;
+using measure::ThreadCpuMs;
 
 const std::string& DataDir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/quorvel-bench-XXXXXX";
-    return std::string(mkdtemp(tmpl) != nullptr ? tmpl : "/tmp");
-  }();
-  return dir;
+  static const measure::TempFolder dir("quorvel-bench");
+  static const std::string path = dir.ok() ? dir.path() : "/tmp";
+  return path;
 }
 
 // Main() up to its first title pass; the window is closed right after it.

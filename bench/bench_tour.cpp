@@ -8,26 +8,21 @@
 // QUORVEL_TOUR_TRACE=1 prints each visit, the memory at start and end and every room's
 // steady figures; QUORVEL_TOUR_ONLY=R goes back and forth between room R and a neighbour.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "measure.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
-#include "rooms/room_table.h"
+#include "rooms/rooms.h"
 #include "shell/main.h"
 #include "shell/state.h"
 
@@ -37,50 +32,10 @@ constexpr int kEntryPasses = 4;  // a visit's first passes count as its entry
 constexpr int kTitlePasses = 120;
 constexpr int kBusiest[] = {7, 48, 44, 43, 150};
 
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// Resident memory now and its peak since the last ResetPeakRss, in MB.
-double StatusMb(const char* field) {
-  std::ifstream f("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(f, line)) {
-    if (line.compare(0, key.size(), key) == 0) return std::atof(line.c_str() + key.size()) / 1024.0;
-  }
-  return 0;
-}
-
-void ResetPeakRss() {
-  std::ofstream f("/proc/self/clear_refs");
-  f << "5";
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, size_t(p / 100.0 * double(v.size() - 1) + 0.5));
-  return v[i];
-}
-
-// Rooms one step from a room: its open edges, its door and gate targets, the flights.
+// The game's rooms one step from a room, lowest first.
 std::vector<int> Neighbours(int room) {
-  std::set<int> out;
-  const rooms::RoomScene& s = rooms::ROOM_SCENES[room];
-  if (s.left != rooms::CLOSED_EDGE) out.insert(s.left);
-  if (s.right != rooms::CLOSED_EDGE) out.insert(s.right);
-  if (g.roomDoorOn[room] == 1 && g.roomDoorTarget[room] >= 1) out.insert(g.roomDoorTarget[room]);
-  if (g.roomGateOn[room] == 1 && g.roomGateTarget[room] >= 1) out.insert(g.roomGateTarget[room]);
-  if (room == 140 && g.roomDoorTarget[140] >= 1) out.insert(g.roomDoorTarget[140]);
-  if (room == 143) out.insert(163);
-  out.erase(room);
-  std::vector<int> v;
-  for (int r : out) {
-    if (r >= 1 && r <= ROOM_COUNT) v.push_back(r);
-  }
+  std::vector<int> v = NextRooms(room);
+  std::sort(v.begin(), v.end());
   return v;
 }
 
@@ -175,7 +130,7 @@ void HoldVisitKeys(int64_t pass, int k) {
 }
 
 void OnPass(Tour& t, int64_t pass) {
-  const double now = ThreadCpuMs();
+  const double now = measure::ThreadCpuMs();
   const double ms = now - t.lastCpu;
   t.lastCpu = now;
   if (!t.playing) {
@@ -203,10 +158,10 @@ void OnPass(Tour& t, int64_t pass) {
     }
     t.stop = 0;
     t.arrivedAt = pass;
-    ResetPeakRss();
+    measure::ResetPeakResident();
     if (std::getenv("QUORVEL_TOUR_TRACE") != nullptr) {
       std::fprintf(stderr, "play starts: resident %.1f MB, decode cache %.1f MB\n",
-                   StatusMb("VmRSS"), double(harness::DecodeCacheBytes()) / 1048576.0);
+                   measure::ResidentMb(), double(harness::DecodeCacheBytes()) / 1048576.0);
     }
     return;
   }
@@ -214,7 +169,7 @@ void OnPass(Tour& t, int64_t pass) {
   (k <= kEntryPasses ? (t.jumped ? t.jumpEntry : t.entry) : t.steady).push_back(ms);
   if (k <= kEntryPasses && !t.jumped) t.worst.push_back({ms, g.currentRoom, k});
   if (k > kEntryPasses) t.byRoom[g.currentRoom].push_back(ms);
-  t.peakMb = std::max(t.peakMb, StatusMb("VmRSS"));
+  t.peakMb = std::max(t.peakMb, measure::ResidentMb());
 
   // Keep the run going: no death, no clock out, no finale ending.
   g.playerEnergy = 300;
@@ -231,7 +186,7 @@ void OnPass(Tour& t, int64_t pass) {
   }
   if (std::getenv("QUORVEL_TOUR_TRACE") != nullptr && t.stop + 1 >= t.order.size()) {
     std::fprintf(stderr, "tour ends: resident %.1f MB, file-backed %.1f MB, decode cache %.1f MB\n",
-                 StatusMb("VmRSS"), StatusMb("RssFile"),
+                 measure::ResidentMb(), measure::StatusMb("RssFile"),
                  double(harness::DecodeCacheBytes()) / 1048576.0);
   }
   if (++t.stop >= t.order.size()) {
@@ -249,8 +204,8 @@ void OnPass(Tour& t, int64_t pass) {
 }
 
 void RunTour(benchmark::State& state, bool ahead) {
-  char dir[] = "/tmp/quorvel-bench-XXXXXX";
-  if (mkdtemp(dir) == nullptr) {
+  const measure::TempFolder dir("quorvel-bench");
+  if (!dir.ok()) {
     state.SkipWithError("no temporary folder");
     return;
   }
@@ -261,22 +216,22 @@ void RunTour(benchmark::State& state, bool ahead) {
     t.dwell = int(state.range(0));
     harness::Reset();
     harness::Configure({});
-    harness::SetDataDirectory(dir);
+    harness::SetDataDirectory(dir.path());
     harness::SetDecodeAhead(ahead);
     harness::OnPresent([&t](int64_t pass) { OnPass(t, pass); });
     harness::CloseWindowAtPass(1000000);
-    t.lastCpu = ThreadCpuMs();
+    t.lastCpu = measure::ThreadCpuMs();
     Main();
     harness::Reset();
   }
-  state.counters["steady_p50_ms"] = Percentile(t.steady, 50);
-  state.counters["steady_p99_ms"] = Percentile(t.steady, 99);
-  state.counters["entry_p99_ms"] = Percentile(t.entry, 99);
-  state.counters["entry_max_ms"] = Percentile(t.entry, 100);
-  state.counters["peak_rss_MB"] = std::max(t.peakMb, StatusMb("VmHWM"));
+  state.counters["steady_p50_ms"] = measure::Percentile(t.steady, 0.5);
+  state.counters["steady_p99_ms"] = measure::Percentile(t.steady, 0.99);
+  state.counters["entry_p99_ms"] = measure::Percentile(t.entry, 0.99);
+  state.counters["entry_max_ms"] = measure::Percentile(t.entry, 1.0);
+  state.counters["peak_rss_MB"] = std::max(t.peakMb, measure::PeakResidentMb());
   state.counters["visits"] = double(t.order.size());
   state.counters["jumps"] = t.jumps;
-  state.counters["jump_entry_max_ms"] = Percentile(t.jumpEntry, 100);
+  state.counters["jump_entry_max_ms"] = measure::Percentile(t.jumpEntry, 1.0);
   std::vector<double> busy;
   std::string label;
   for (int r : kBusiest) {
@@ -284,16 +239,16 @@ void RunTour(benchmark::State& state, bool ahead) {
     busy.insert(busy.end(), v.begin(), v.end());
     char part[64];
     std::snprintf(part, sizeof part, "%s%d:%.2f/%.2f", label.empty() ? "" : " ", r,
-                  Percentile(v, 50), Percentile(v, 99));
+                  measure::Percentile(v, 0.5), measure::Percentile(v, 0.99));
     label += part;
   }
-  state.counters["busy_p50_ms"] = Percentile(busy, 50);
-  state.counters["busy_p99_ms"] = Percentile(busy, 99);
+  state.counters["busy_p50_ms"] = measure::Percentile(busy, 0.5);
+  state.counters["busy_p99_ms"] = measure::Percentile(busy, 0.99);
   state.SetLabel("busiest rooms median/p99 ms: " + label);
   if (std::getenv("QUORVEL_TOUR_TRACE") != nullptr) {
     for (auto& [room, v] : t.byRoom) {
-      std::fprintf(stderr, "room %d steady median %.2f p99 %.2f\n", room, Percentile(v, 50),
-                   Percentile(v, 99));
+      std::fprintf(stderr, "room %d steady median %.2f p99 %.2f\n", room, measure::Percentile(v, 0.5),
+                   measure::Percentile(v, 0.99));
     }
   }
   // The worst entries, for a look at where a hitch comes from.
@@ -306,7 +261,6 @@ void RunTour(benchmark::State& state, bool ahead) {
     worst += part;
   }
   std::fprintf(stderr, "%s worst entry passes:%s\n", ahead ? "decoded ahead" : "decoded on first draw", worst.c_str());
-  std::filesystem::remove_all(dir);
 }
 
 void BM_Tour(benchmark::State& state) { RunTour(state, true); }

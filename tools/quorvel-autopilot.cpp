@@ -9,11 +9,12 @@
 // --record PREFIX writes PREFIX.keys (the keys of the game as a key script) and
 // PREFIX.hashes (the state hash every 100 passes and the final score) for one seed: this is
 // how the Replay test's files are made again after a change of behaviour:
-//   quorvel-autopilot --seed 3 --record tests/autopilot/replay/seed-3
+//   quorvel-autopilot --seed 5 --record tests/autopilot/replay/seed-5
 // --replay PREFIX plays PREFIX.keys instead and compares with PREFIX.hashes.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,15 @@ namespace {
                "                         [--game-over-shot FILE]\n",
                why);
   std::exit(code);
+}
+
+// A whole decimal number, or the usage and exit 2.
+int64_t Number(const std::string& s, const char* what) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0' || errno == ERANGE) Usage(what);
+  return v;
 }
 
 struct Args {
@@ -112,22 +122,28 @@ int main(int argc, char** argv) {
     if (opt == "--help" || opt == "-h") {
       Usage("plays whole games headless and reports each", 0);
     } else if (opt == "--seed") {
-      a.seeds.push_back(std::strtoull(value().c_str(), nullptr, 10));
+      const int64_t seed = Number(value(), "bad --seed");
+      if (seed < 0) Usage("bad --seed");
+      a.seeds.push_back(uint64_t(seed));
     } else if (opt == "--seeds") {
       const std::string v = value();
       const size_t dash = v.find('-');
       if (dash == std::string::npos) Usage("--seeds wants A-B");
-      const uint64_t from = std::strtoull(v.substr(0, dash).c_str(), nullptr, 10);
-      const uint64_t to = std::strtoull(v.substr(dash + 1).c_str(), nullptr, 10);
-      for (uint64_t s = from; s <= to; ++s) a.seeds.push_back(s);
+      const int64_t from = Number(v.substr(0, dash), "--seeds wants A-B");
+      const int64_t to = Number(v.substr(dash + 1), "--seeds wants A-B");
+      if (from < 0 || to < from) Usage("--seeds wants A-B, A at most B");
+      for (int64_t s = from; s <= to; ++s) a.seeds.push_back(uint64_t(s));
     } else if (opt == "--jobs") {
-      a.jobs = std::max(1, std::atoi(value().c_str()));
+      const int64_t jobs = Number(value(), "bad --jobs");
+      if (jobs < 1 || jobs > 1024) Usage("--jobs wants 1 to 1024");
+      a.jobs = int(jobs);
     } else if (opt == "--log") {
       a.log = true;
     } else if (opt == "--verbose") {
       a.verbose = true;
     } else if (opt == "--pass-limit") {
-      a.passLimit = std::atoll(value().c_str());
+      a.passLimit = Number(value(), "bad --pass-limit");
+      if (a.passLimit < 1) Usage("--pass-limit wants a positive number");
     } else if (opt == "--record") {
       a.record = value();
     } else if (opt == "--replay") {
@@ -162,6 +178,7 @@ int main(int argc, char** argv) {
       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
     }
   }
-  std::printf("%zu seeds, %d not won\n", a.seeds.size(), failed);
+  std::printf(a.replay.empty() ? "%zu seeds, %d not won\n" : "%zu seeds, %d not replayed alike\n",
+              a.seeds.size(), failed);
   return failed == 0 ? 0 : 1;
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "../bench/measure.h"
 #include "platform/harness.h"
 #include "shell/main.h"
 #include "shell/state.h"
@@ -142,41 +143,22 @@ pid_t StartXvfb() {
   return 0;
 }
 
-// Spinning processes, each bounded by an alarm should we never come to end it.
-std::vector<pid_t> StartBusy(int count, double seconds) {
-  std::vector<pid_t> pids;
-  for (int i = 0; i < count; ++i) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      alarm(unsigned(seconds) + 30);
-      volatile uint64_t x = 0;
-      for (;;) x = x + 1;
-    }
-    if (pid > 0) pids.push_back(pid);
-  }
-  return pids;
-}
-
-void Stop(const std::vector<pid_t>& pids) {
-  for (pid_t p : pids) kill(p, SIGKILL);
-  for (pid_t p : pids) waitpid(p, nullptr, 0);
-}
+// An interval above one and a half periods of 60 Hz: a frame shown late.
+constexpr double kLateMs = 25.0;
 
 struct Figures {
   size_t n = 0;
-  double p50 = 0, p99 = 0, max = 0, over = 0;  // ms; over: intervals above 1.5 periods
+  double p50 = 0, p99 = 0, max = 0, over = 0;  // ms; over: intervals above kLateMs
 };
 
 Figures Summarise(std::vector<double> ms) {
   Figures f;
   f.n = ms.size();
   if (ms.empty()) return f;
-  std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size() - 1) + 0.5))]; };
-  f.p50 = at(0.50);
-  f.p99 = at(0.99);
-  f.max = ms.back();
-  f.over = double(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 25.0; }));
+  f.p50 = measure::Percentile(ms, 0.5);
+  f.p99 = measure::Percentile(ms, 0.99);
+  f.max = measure::Percentile(ms, 1.0);
+  f.over = double(std::count_if(ms.begin(), ms.end(), [](double v) { return v > kLateMs; }));
   return f;
 }
 
@@ -194,8 +176,7 @@ int main(int argc, char** argv) {
   }
   setenv("SDL_VIDEODRIVER", "x11", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  char tmpl[] = "/tmp/quorvel-pace-XXXXXX";
-  const char* dataDir = mkdtemp(tmpl);
+  const measure::TempFolder dataDir("quorvel-pace");
 
   // Two seconds of title, then a game: run right, then left, through room after room.
   const int64_t titlePasses = args.titleOnly ? int64_t(args.seconds * 60) : 120;
@@ -206,7 +187,7 @@ int main(int argc, char** argv) {
   options.virtualClock = false;
   options.seed = args.seed;
   harness::Configure(options);
-  if (dataDir != nullptr) harness::SetDataDirectory(dataDir);
+  if (dataDir.ok()) harness::SetDataDirectory(dataDir.path());
   if (!args.titleOnly) {
     harness::HoldKey(KEY_SPACE, titlePasses, titlePasses + 3);
     for (int64_t from = titlePasses + 30; from < total; from += 1200) {
@@ -223,9 +204,9 @@ int main(int argc, char** argv) {
     passEnd.push_back(Clock::now());
     sleepsAt.push_back(harness::SleepLog().size());
   });
-  const std::vector<pid_t> busy = StartBusy(args.busy, args.seconds + 10);
+  const std::vector<pid_t> busy = measure::StartBusy(args.busy, unsigned(args.seconds + 10) + 30);
   Main();
-  Stop(busy);
+  measure::StopBusy(busy);
   harness::Reset();
   if (xvfb != 0) {
     kill(xvfb, SIGTERM);
@@ -249,7 +230,7 @@ int main(int argc, char** argv) {
       if (shown) lastShown = i;  // a pause: the next interval starts here
       continue;
     }
-    if (i < 31) {
+    if (i < measure::kFirstMeasuredPass) {
       if (shown) lastShown = i;
       continue;
     }
@@ -273,8 +254,8 @@ int main(int argc, char** argv) {
   auto report = [](const char* name, std::vector<double>* v, int64_t passes, double span, int64_t skipped) {
     if (v[0].empty()) return;
     const Figures r = Summarise(v[0]), c = Summarise(v[1]), d = Summarise(v[2]);
-    std::printf("%-6s present intervals ms: p50 %.2f p99 %.2f max %.2f (>25 ms: %.0f of %zu); at the call: p50 %.2f p99 %.2f max %.2f; the present takes p50 %.2f p99 %.2f; passes/s %.2f, %lld not shown\n",
-                name, r.p50, r.p99, r.max, r.over, r.n, c.p50, c.p99, c.max, d.p50, d.p99, span > 0 ? double(passes) / span : 0.0,
+    std::printf("%-6s present intervals ms: p50 %.2f p99 %.2f max %.2f (>%.0f ms: %.0f of %zu); at the call: p50 %.2f p99 %.2f max %.2f; the present takes p50 %.2f p99 %.2f; passes/s %.2f, %lld not shown\n",
+                name, r.p50, r.p99, r.max, kLateMs, r.over, r.n, c.p50, c.p99, c.max, d.p50, d.p99, span > 0 ? double(passes) / span : 0.0,
                 static_cast<long long>(skipped));
   };
   report("title", title, titleCount, titleSpan, titleSkipped);

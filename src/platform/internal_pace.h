@@ -16,6 +16,15 @@ using Ns = int64_t;  // a steady clock's nanoseconds
 constexpr Ns kPeriod = 1000000000LL / 60;
 constexpr Ns kNoWait = -1;
 constexpr Ns kCatchUp = 8 * kPeriod;  // further behind than this is a stall, not made up
+// A present with vsync that comes under three quarters of a period after the last did not
+// wait for a retrace; one over one and a half periods missed one.
+constexpr Ns kEarlyInterval = kPeriod * 3 / 4;
+constexpr Ns kMissedInterval = kPeriod * 3 / 2;
+// Vsync is given up when the last kVsyncWindow presents hold this many misses (a display
+// that is not 60 Hz after all) or this many early ones (a driver whose vsync does not wait).
+constexpr int kVsyncWindow = 32;  // two bits each in a 64-bit history
+constexpr int kMissesToDrop = 3;
+constexpr int kEarliesToDrop = 8;
 
 class Pacer {
  public:
@@ -62,16 +71,15 @@ class Pacer {
       return kNoWait;
     }
     const Ns interval = now - deadline_;
-    const bool early = interval < kPeriod * 3 / 4;
-    const bool missed = interval > kPeriod * 3 / 2;
-    // The last 32 presents: two bits each, early and missed.
+    const bool early = interval < kEarlyInterval;
+    const bool missed = interval > kMissedInterval;
     history_ = (history_ << 2) | (early ? 1u : 0u) | (missed ? 2u : 0u);
     int earlies = 0, misses = 0;
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < kVsyncWindow; ++i) {
       earlies += int((history_ >> (2 * i)) & 1u);
       misses += int((history_ >> (2 * i + 1)) & 1u);
     }
-    if (misses >= 3 || earlies >= 8) dropVsync_ = true;
+    if (misses >= kMissesToDrop || earlies >= kEarliesToDrop) dropVsync_ = true;
     if (early) {
       deadline_ += kPeriod;  // the retrace it should have waited for
       return deadline_;

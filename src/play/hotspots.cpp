@@ -14,6 +14,8 @@
 
 namespace {
 
+// The pop-ups' smallest size: each rests there and, pulsing, grows again from it.
+constexpr float POPUP_SMALLEST = 53.0f;
 constexpr int PLAYER_BOX = SPR_PLAYER_JUMP_RIGHT_FIRST + 9;  // 182, whatever frame is shown
 
 bool InRoom(std::initializer_list<int32_t> rooms) {
@@ -115,7 +117,7 @@ const FadeKind FADES[] = {
 
 // A size that swings between its floor and, when given, its turning point.
 void Pulse(float& size, int8_t& shrinking, float turnAt) {
-  if (size < 53.0f) shrinking = 0;
+  if (size < POPUP_SMALLEST) shrinking = 0;
   if (turnAt > 0.0f && size == turnAt) shrinking = 1;
   size += shrinking == 1 ? -1.0f : 1.0f;
 }
@@ -181,10 +183,10 @@ void ClearNearFlags() {
 
 void RestPopups() {
   for (const FadeKind& k : FADES) g.*k.alpha = 0;
-  g.popupSize = 53.0f;
-  g.doorPopupSize = 53.0f;
-  g.lockedPopupSize = 53.0f;
-  g.itemPopupSize = 53.0f;
+  g.popupSize = POPUP_SMALLEST;
+  g.doorPopupSize = POPUP_SMALLEST;
+  g.lockedPopupSize = POPUP_SMALLEST;
+  g.itemPopupSize = POPUP_SMALLEST;
   g.popupShrinking = 0;
   g.lockedPopupShrinking = 0;
   g.itemPopupShrinking = 0;

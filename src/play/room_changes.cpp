@@ -52,39 +52,105 @@ void GatePassage() {
 // True when the door chain took the player out of the room.
 bool UseDoor() {
   if (g.nearDoor != 1 || !EnterHeld()) return false;
-  const int32_t room = g.currentRoom;
-  bool open = true;
-  if (room == 74) open = g.key70 == 1;
-  else if (room == 78) open = g.key92 == 1;
-  else if (OneOf(room, {109, 111, 113})) open = g.key107 == 1;
-  else if (room == 117) open = g.key142 == 1;
-  else if (room == 140) {
+  if (!DoorOpens(g.currentRoom)) return false;
+  if (g.currentRoom == 140) {
     // This door boards the helicopter instead of leading anywhere.
-    if (g.floppyCount >= 5 && g.key131 == 1 && g.heliRightFlying == 0) {
-      SleepMs(111);
-      g.playerScore += 2000;
-      g.heliRightFlying = 1;
-    }
+    SleepMs(111);
+    g.playerScore += 2000;
+    g.heliRightFlying = 1;
     return false;
   }
-  if (!open) return false;
   DoorPassage();
   return true;
 }
 
 void UseGate() {
   if (g.nearGate != 1 || !EnterHeld()) return;
-  const int32_t room = g.currentRoom;
-  bool open = true;
-  if (room == 14) open = g.floppyCount >= 1;
-  else if (room == 39) open = g.floppyCount >= 2;
-  else if (room == 68) open = g.floppyCount >= 3;
-  else if (room == 75) open = g.key75 == 1;
-  else if (room == 95) open = g.floppyCount >= 4;
-  if (open) GatePassage();
+  if (GateOpens(g.currentRoom)) GatePassage();
 }
 
 }  // namespace
+
+bool DoorOpens(int32_t room) {
+  if (room == 74) return g.key70 == 1;
+  if (room == 78) return g.key92 == 1;
+  if (OneOf(room, {109, 111, 113})) return g.key107 == 1;
+  if (room == 117) return g.key142 == 1;
+  // The helicopter takes off once, with the floppies and the key on board.
+  if (room == 140) return g.floppyCount >= 5 && g.key131 == 1 && g.heliRightFlying == 0;
+  return true;
+}
+
+bool GateOpens(int32_t room) {
+  if (room == 14) return g.floppyCount >= 1;
+  if (room == 39) return g.floppyCount >= 2;
+  if (room == 68) return g.floppyCount >= 3;
+  if (room == 75) return g.key75 == 1;
+  if (room == 95) return g.floppyCount >= 4;
+  return true;
+}
+
+int32_t LeftEdgeArrivalX(int32_t leaving) {
+  switch (leaving) {
+    case 8: return 322;
+    case 9: return 151;
+    case 20: case 22: case 36: case 37: return 660;
+    case 21: case 23: case 25: case 27: case 38: case 162: return 200;
+    case 44: return 740;
+    case 45: case 142: case 161: return 800;
+    case 46: case 76: return 220;
+    case 52: return 320;
+    case 53: return 450;
+    case 59: return 350;
+    case 60: return 520;
+    case 62: return 700;
+    case 67: case 115: case 132: return 400;
+    case 69: return 265;
+    case 81: return 300;
+    case 82: return 380;
+    case 121: return 701;
+    case 122: return 211;
+    case 130: case 131: return 250;
+    case 141: return 308;
+    case 148: return 350;
+    case 160: return 10;
+    case 164: return 0;
+    default: return -80;  // the left edge, where the exit test does not fire
+  }
+}
+
+int32_t RightEdgeArrivalX(int32_t leaving) {
+  switch (leaving) {
+    case 99: return 300;
+    case 129: return 390;
+    case 152: return 590;
+    default: return 990;
+  }
+}
+
+Arrival DoorArrival(int32_t leaving, int32_t x) {
+  if (leaving == 1) return {0, 0};
+  if (leaving == 68) return {20, 0};
+  if (OneOf(leaving, {75, 78, 83, 111, 153})) return {16, FACING_RIGHT};
+  if (OneOf(leaving, {4,  5,  15, 16, 19, 24,  26,  30,  31,  32,  35,  39,  42,
+                      43, 47, 50, 56, 58, 61,  66,  74,  79,  80,  90,  109, 113,
+                      117, 118, 125, 128, 133, 135, 140, 147, 159, 160, 162}))
+    return {869, FACING_LEFT};
+  return {x, 0};
+}
+
+Arrival GateArrival(int32_t leaving, int32_t x) {
+  switch (leaving) {
+    case 61: case 103: return {35, FACING_RIGHT};
+    case 68: return {865, FACING_LEFT};
+    case 75: return {800, FACING_LEFT};
+    case 95: return {895, FACING_LEFT};
+    case 102: return {380, FACING_LEFT};
+    case 160: return {869, FACING_LEFT};
+    case 91: return {348, 0};
+    default: return {x, 0};
+  }
+}
 
 void ApplyWallsAndExits() {
   if (g.wallLeft == 1 && g.playerX < -13) g.playerX = -13;
@@ -120,104 +186,43 @@ void UseDoorsAndGates() {
 
 void ArriveFromLeftEdge() {
   StartArrival();
-  int32_t x = -80;  // the left edge, where the exit test does not fire
   switch (g.currentRoom) {
-    case 8: x = 322; break;
-    case 9: x = 151; break;
-    case 20: case 36: case 37: x = 660; break;
-    case 21: case 23: case 25: case 27: case 38: x = 200; break;
     case 22:
-      x = 660;
       g.orbPuzzleASpinDone = 0;
       g.orbPuzzleASpinFrames = 0;
       break;
-    case 44: x = 740; break;
-    case 45: case 142: case 161: x = 800; break;
-    case 46: case 76: x = 220; break;
-    case 52: x = 320; break;
-    case 53: x = 450; break;
     case 59:
-      x = 350;
       g.orbPuzzleBSpinDone = 0;
       g.orbPuzzleBSpinFrames = 0;
       break;
-    case 60: x = 520; break;
-    case 62: x = 700; break;
-    case 67: case 115: case 132: x = 400; break;
-    case 69: x = 265; break;
-    case 81: x = 300; break;
-    case 82: x = 380; break;
-    case 121: x = 701; break;
-    case 122: x = 211; break;
-    case 130: case 131: x = 250; break;
-    case 141: x = 308; break;
-    case 148: x = 350; break;
-    case 160: x = 10; break;
-    case 162:
-      x = 200;
-      HaltIfLoaded(SND_MACHINE_HUM);
-      break;
-    case 164:
-      x = 0;
-      HaltIfLoaded(SND_MACHINE_HUM);
-      break;
+    case 162: case 164: HaltIfLoaded(SND_MACHINE_HUM); break;
     default: break;
   }
-  g.playerX = x;
+  g.playerX = LeftEdgeArrivalX(g.currentRoom);
 }
 
 void ArriveFromRightEdge() {
   StartArrival();
-  switch (g.currentRoom) {
-    case 99: g.playerX = 300; break;
-    case 129: g.playerX = 390; break;
-    case 152: g.playerX = 590; break;
-    default: g.playerX = 990; break;
-  }
+  g.playerX = RightEdgeArrivalX(g.currentRoom);
 }
+
+namespace {
+
+void Place(const Arrival& a) {
+  g.playerX = a.x;
+  if (a.facing != 0) g.playerFacing = int8_t(a.facing);
+}
+
+}  // namespace
 
 void ArriveThroughDoor() {
   StartArrival();
-  const int32_t room = g.currentRoom;
-  if (room == 1) {
-    g.playerX = 0;
-  } else if (room == 68) {
-    g.playerX = 20;
-  } else if (OneOf(room, {75, 78, 83, 111, 153})) {
-    g.playerX = 16;
-    g.playerFacing = FACING_RIGHT;
-  } else if (OneOf(room, {4,  5,  15, 16, 19, 24,  26,  30,  31,  32,  35,  39,  42,
-                          43, 47, 50, 56, 58, 61,  66,  74,  79,  80,  90,  109, 113,
-                          117, 118, 125, 128, 133, 135, 140, 147, 159, 160, 162})) {
-    g.playerX = 869;
-    g.playerFacing = FACING_LEFT;
-  }
+  Place(DoorArrival(g.currentRoom, g.playerX));
 }
 
 void ArriveThroughGate() {
   StartArrival();
-  const int32_t room = g.currentRoom;
-  if (room == 61 || room == 103) {
-    g.playerX = 35;
-    g.playerFacing = FACING_RIGHT;
-  } else if (room == 68) {
-    g.playerX = 865;
-    g.playerFacing = FACING_LEFT;
-  } else if (room == 75) {
-    g.playerX = 800;
-    g.playerFacing = FACING_LEFT;
-  } else if (room == 95) {
-    g.playerX = 895;
-    g.playerFacing = FACING_LEFT;
-  } else if (room == 102) {
-    g.playerX = 380;
-    g.playerFacing = FACING_LEFT;
-  } else if (room == 160) {
-    g.playerX = 869;
-    g.playerFacing = FACING_LEFT;
-  } else if (room == 91) {
-    g.playerX = 348;
-  }
+  Place(GateArrival(g.currentRoom, g.playerX));
 }
 
 void ScatterLeaves() {

@@ -14,7 +14,8 @@ void AddRange(std::vector<int>* out, int first, int count) {
   for (int k = 0; k < count; ++k) out->push_back(first + k);
 }
 
-// The pictures a room draws itself: its backgrounds and its fixtures.
+// The pictures a room draws itself: its backgrounds. Its fixtures (lamps, orbs, fans, the
+// helicopters) are among the common pictures; the finale's sky adds the house.
 void AddRoomPictures(int room, std::vector<int>* out) {
   if (room < 1 || room > ROOM_COUNT) return;
   const rooms::RoomScene& scene = rooms::ROOM_SCENES[room];
@@ -23,31 +24,15 @@ void AddRoomPictures(int room, std::vector<int>* out) {
     if (scene.dayNightPair) out->push_back(SPR_BACKGROUND_FIRST + scene.picture + 1);
   }
   if (scene.alternate != rooms::NO_PICTURE) out->push_back(SPR_BACKGROUND_FIRST + scene.alternate);
-  switch (room) {
-    case 14: case 39: case 117: case 123: AddRange(out, SPR_LAMP_GREEN, 2); break;
-    case 20: out->push_back(SPR_VASE); break;
-    case 22: case 59: AddRange(out, SPR_ORB_KEY, 5); break;
-    case 70: out->push_back(SPR_SKULL); break;
-    case 140: AddRange(out, SPR_HELI_RIGHT_FIRST, 4); break;
-    case 143: AddRange(out, SPR_HELI_LEFT_FIRST, 4); break;
-    case 162:
-      AddRange(out, SPR_FAN_A, 2);
-      AddRange(out, SPR_ROBOT_ARMS_FIRST - 1, 6);
-      out->push_back(SPR_PLASMA_MARK);
-      break;
-    case 163:
-      AddRange(out, SPR_HELI_LEFT_FIRST, 4);
-      out->push_back(SPR_HOUSE_SILHOUETTE);
-      break;
-    case 164: AddRange(out, SPR_FAN_A, 2); break;
-    default: break;
-  }
+  if (room == 163) out->push_back(SPR_HOUSE_SILHOUETTE);
 }
 
-// The panel, pop-ups, items, weapons and ambient life: small, and drawn in many rooms;
-// and the banner of a game's first passes.
+// Everything numbered below the backgrounds past the guards: the panel, pop-ups, items,
+// weapons, ambient life and the rooms' fixtures, small and drawn in many rooms; the panel's
+// digits and signs; and the banner of a game's first passes.
 void AddCommonPictures(std::vector<int>* out) {
   AddRange(out, SPR_POPUP_HALO, SPR_BACKGROUND_FIRST - SPR_POPUP_HALO);
+  AddRange(out, SPR_DIGIT_FIRST, SPR_MINUS_SIGN + 1 - SPR_DIGIT_FIRST);
   out->push_back(SPR_START_BANNER);
 }
 
@@ -58,16 +43,26 @@ void AddPlayerFrames(std::vector<int>* out) {
            SPR_GUARD_BLUE_THROW_LEFT_FIRST - SPR_PLAYER_DIE_LEFT_FIRST);
 }
 
-// The frames of a room's guard while it stands.
+// A guard's families run walk left, walk right, then (apart, for the blue one) throw, kick
+// and fall, each left then right; the fall right is the last.
+constexpr int kWalkFrames = SPR_GUARD_BLUE_WALK_RIGHT_FIRST - SPR_GUARD_BLUE_WALK_LEFT_FIRST;
+constexpr int kFallFrames = SPR_GUARD_BLUE_FALL_RIGHT_FIRST - SPR_GUARD_BLUE_FALL_LEFT_FIRST;
+constexpr int kBlueWalkEnd = SPR_GUARD_BLUE_WALK_RIGHT_FIRST + kWalkFrames;
+constexpr int kBlueEnd = SPR_GUARD_BLUE_FALL_RIGHT_FIRST + kFallFrames;
+constexpr int kRedEnd = SPR_GUARD_RED_FALL_RIGHT_FIRST + kFallFrames;
+
+// The frames of a room's guard while it stands. Every guard touches the player with the
+// blue guard's first frame.
 void AddGuardFrames(int room, std::vector<int>* out, bool* blue, bool* red) {
   if (room < 1 || room > ROOM_COUNT || g.roomGuardEnergy[room] <= 0) return;
   if (g.roomGuardKind[room] == GUARD_KIND_BLUE && !*blue) {
     *blue = true;
-    AddRange(out, SPR_GUARD_BLUE_WALK_LEFT_FIRST, 50);
-    AddRange(out, SPR_GUARD_BLUE_THROW_LEFT_FIRST, 78);
+    AddRange(out, SPR_GUARD_BLUE_WALK_LEFT_FIRST, kBlueWalkEnd - SPR_GUARD_BLUE_WALK_LEFT_FIRST);
+    AddRange(out, SPR_GUARD_BLUE_THROW_LEFT_FIRST, kBlueEnd - SPR_GUARD_BLUE_THROW_LEFT_FIRST);
   } else if (g.roomGuardKind[room] == GUARD_KIND_RED && !*red) {
     *red = true;
-    AddRange(out, SPR_GUARD_RED_FIRST, 128);
+    AddRange(out, SPR_GUARD_RED_FIRST, kRedEnd - SPR_GUARD_RED_FIRST);
+    if (!*blue) out->push_back(SPR_GUARD_BLUE_FIRST);
   }
 }
 
@@ -76,15 +71,8 @@ void AddGuardFrames(int room, std::vector<int>* out, bool* blue, bool* red) {
 void PrepareNextRooms() {
   const int room = g.currentRoom;
   if (room < 1 || room > ROOM_COUNT) return;
-  const rooms::RoomScene& scene = rooms::ROOM_SCENES[room];
   std::vector<int> next = {room};
-  if (scene.left != rooms::CLOSED_EDGE) next.push_back(scene.left);
-  if (scene.right != rooms::CLOSED_EDGE) next.push_back(scene.right);
-  if (g.roomDoorOn[room] == 1) next.push_back(g.roomDoorTarget[room]);
-  if (g.roomGateOn[room] == 1) next.push_back(g.roomGateTarget[room]);
-  // The helicopters' flights.
-  if (room == 140) next.push_back(g.roomDoorTarget[140]);
-  if (room == 143) next.push_back(163);
+  for (int r : NextRooms(room)) next.push_back(r);
   // In the order they are needed: the rooms' own pictures first.
   std::vector<int> pictures;
   for (int r : next) AddRoomPictures(r, &pictures);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Least distance in x between two floor creatures of one room.
 constexpr double CREATURE_MIN_SPACING = 55.0;
@@ -20,6 +21,21 @@ void SpawnSpiders();
 void SpawnFlyers();
 // Draws helicopter `first` (rotor frames first + 1..3) and tilts its rotor frames.
 void DrawHelicopter(int first, int x, int y, int rotor, float tilt);
+// The ways out of a room, each to the room it leads to (a door or gate target as the world
+// build set it, checked by no lock).
+constexpr int WAY_LEFT_EDGE = 1;
+constexpr int WAY_RIGHT_EDGE = 2;
+constexpr int WAY_DOOR = 3;
+constexpr int WAY_GATE = 4;
+constexpr int WAY_FLIGHT = 5;  // a helicopter ride
+struct RoomStep {
+  int way;
+  int room;
+};
+// In this order: the left edge, the right edge, the door, the gate, a flight.
+std::vector<RoomStep> WaysOn(int room);
+// The rooms one step from room, locked or not, each once, never room itself.
+std::vector<int> NextRooms(int room);
 // Has the pictures of currentRoom and of every room one step from it decoded ahead.
 void PrepareNextRooms();
 // Draws the current room's pictures and fixtures; runs EnterRoom on a room's first frame.

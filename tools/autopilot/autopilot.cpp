@@ -293,12 +293,26 @@ bool ReadHashes(const std::string& path, std::vector<std::pair<int64_t, uint64_t
   return final;
 }
 
+namespace {
+
+// "won" only for a game counted won; a completed one that misses the rest says what.
+std::string End(const Report& r) {
+  if (r.won || r.end != "won") return r.end;
+  std::string missing;
+  if (!r.completed) missing += ", not completed";
+  if (!r.endingSeen) missing += ", ending not seen";
+  if (!r.initialsEntered) missing += ", no initials";
+  return "completed but not counted won" + missing;
+}
+
+}  // namespace
+
 std::string Summary(uint64_t seed, const Report& r) {
   char line[512];
   std::snprintf(line, sizeof line,
                 "seed %llu: %s, passes %lld (play %lld), score %d, time left %d, energy lost %d, "
                 "rooms %d, floppies %d",
-                static_cast<unsigned long long>(seed), r.won ? "won" : r.end.c_str(),
+                static_cast<unsigned long long>(seed), End(r).c_str(),
                 static_cast<long long>(r.passes), static_cast<long long>(r.playPasses), r.score,
                 r.timeLeft, r.energyLost, r.roomsVisited, r.floppies);
   std::string s = line;

@@ -1,6 +1,6 @@
 // The autopilot's player. Each pass it reads the global state, picks the next step of the
 // quest (or a pick-up on the way, or a first-aid kit when energy runs low), finds its way
-// over the room graph with the locks as the game applies them, and answers with the keys to
+// over the game's room graph with the game's own locks, and answers with the keys to
 // hold. Guards are fought with shurikens and fists, knives are ducked under, the skull ring
 // and the token game are played by their rules.
 #include "tools/autopilot/pilot.h"
@@ -12,6 +12,8 @@
 #include <queue>
 
 #include "platform/platform.h"
+#include "play/room_changes.h"
+#include "rooms/rooms.h"
 #include "rooms/room_table.h"
 #include "shell/sprites.h"
 #include "shell/state.h"
@@ -42,73 +44,6 @@ int Clamp(int room, int x) { return std::clamp(x, StandLo(room), StandHi(room));
 
 // The player x that puts the proximity box in the middle of a hotspot box of width w at bx.
 int StandFor(int room, int bx, int w) { return Clamp(room, bx + w / 2 - kPlayerW / 2); }
-
-// ---- arrivals, as the game places the player (room being left) -------------------------
-
-int ArriveFromLeftEdge(int leaving) {
-  switch (leaving) {
-    case 8: return 322;
-    case 9: return 151;
-    case 20: case 22: case 36: case 37: return 660;
-    case 21: case 23: case 25: case 27: case 38: case 162: return 200;
-    case 44: return 740;
-    case 45: case 142: case 161: return 800;
-    case 46: case 76: return 220;
-    case 52: return 320;
-    case 53: return 450;
-    case 59: return 350;
-    case 60: return 520;
-    case 62: return 700;
-    case 67: case 115: case 132: return 400;
-    case 69: return 265;
-    case 81: return 300;
-    case 82: return 380;
-    case 121: return 701;
-    case 122: return 211;
-    case 130: case 131: return 250;
-    case 141: return 308;
-    case 148: return 350;
-    case 160: return 10;
-    case 164: return 0;
-    default: return -80;
-  }
-}
-
-int ArriveFromRightEdge(int leaving) {
-  switch (leaving) {
-    case 99: return 300;
-    case 129: return 390;
-    case 152: return 590;
-    default: return 990;
-  }
-}
-
-int ArriveThroughDoor(int leaving, int x) {
-  switch (leaving) {
-    case 1: return 0;
-    case 68: return 20;
-    case 75: case 78: case 83: case 111: case 153: return 16;
-    case 4: case 5: case 15: case 16: case 19: case 24: case 26: case 30: case 31: case 32:
-    case 35: case 39: case 42: case 43: case 47: case 50: case 56: case 58: case 61: case 66:
-    case 74: case 79: case 80: case 90: case 109: case 113: case 117: case 118: case 125:
-    case 128: case 133: case 135: case 140: case 147: case 159: case 160: case 162:
-      return 869;
-    default: return x;
-  }
-}
-
-int ArriveThroughGate(int leaving, int x) {
-  switch (leaving) {
-    case 61: case 103: return 35;
-    case 68: return 865;
-    case 75: return 800;
-    case 95: return 895;
-    case 102: return 380;
-    case 160: return 869;
-    case 91: return 348;
-    default: return x;
-  }
-}
 
 // ---- touches, memoised on the offset between the two shapes -----------------------------
 
@@ -191,42 +126,28 @@ void Pilot::BuildLinks() {
   linksFrom_.assign(ROOM_TABLE, {});
   for (int r = 1; r <= ROOM_COUNT; ++r) {
     if (r == 163) continue;  // the sky of the finale
-    const rooms::RoomScene& s = rooms::ROOM_SCENES[r];
-    if (s.left != 0) links_.push_back({Link::LEFT, r, s.left, -200, ArriveFromRightEdge(r)});
-    if (s.right != 0) links_.push_back({Link::RIGHT, r, s.right, 1200, ArriveFromLeftEdge(r)});
-    if (g.roomDoorOn[r] == 1) {
-      const int use = StandFor(r, g.roomDoorX[r] - 90, 52);
-      links_.push_back({Link::DOOR, r, g.roomDoorTarget[r], use, ArriveThroughDoor(r, use)});
-    }
-    if (g.roomGateOn[r] == 1) {
-      const int use = StandFor(r, g.roomGateX[r] - 90, 52);
-      links_.push_back({Link::GATE, r, g.roomGateTarget[r], use, ArriveThroughGate(r, use)});
+    for (const RoomStep& way : WaysOn(r)) {
+      if (way.way == WAY_LEFT_EDGE) {
+        links_.push_back({Link::LEFT, r, way.room, -200, RightEdgeArrivalX(r)});
+      } else if (way.way == WAY_RIGHT_EDGE) {
+        links_.push_back({Link::RIGHT, r, way.room, 1200, LeftEdgeArrivalX(r)});
+      } else if (way.way == WAY_DOOR) {
+        const int use = StandFor(r, g.roomDoorX[r] - 90, 52);
+        links_.push_back({Link::DOOR, r, way.room, use, DoorArrival(r, use).x});
+      } else if (way.way == WAY_GATE) {
+        const int use = StandFor(r, g.roomGateX[r] - 90, 52);
+        links_.push_back({Link::GATE, r, way.room, use, GateArrival(r, use).x});
+      }
+      // A flight starts at the door of room 140, which is the link planned: Open asks
+      // whether it takes off.
     }
   }
   for (size_t i = 0; i < links_.size(); ++i) linksFrom_[size_t(links_[i].from)].push_back(i);
 }
 
 bool Pilot::Open(const Link& l) const {
-  if (l.via == Link::DOOR) {
-    switch (l.from) {
-      case 74: return g.key70 == 1;
-      case 78: return g.key92 == 1;
-      case 109: case 111: case 113: return g.key107 == 1;
-      case 117: return g.key142 == 1;
-      case 140: return g.floppyCount >= 5 && g.key131 == 1 && g.heliRightFlying == 0;
-      default: return true;
-    }
-  }
-  if (l.via == Link::GATE) {
-    switch (l.from) {
-      case 14: return g.floppyCount >= 1;
-      case 39: return g.floppyCount >= 2;
-      case 68: return g.floppyCount >= 3;
-      case 75: return g.key75 == 1;
-      case 95: return g.floppyCount >= 4;
-      default: return true;
-    }
-  }
+  if (l.via == Link::DOOR) return DoorOpens(l.from);
+  if (l.via == Link::GATE) return GateOpens(l.from);
   return true;
 }
 
