@@ -137,8 +137,13 @@ class NoSound : public ::testing::Test {
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string var = *e;
       const std::string name = var.substr(0, var.find('='));
-      if (std::none_of(std::begin(dropped), std::end(dropped), [&](const char* d) { return name == d; }))
+      if (name == "ASAN_OPTIONS") {
+        // Under the sanitizers: D-Bus and the X libraries SDL loads and unloads keep memory
+        // to the end, and their leak report is not what this test reads.
+        env.push_back(var + ":detect_leaks=0");
+      } else if (std::none_of(std::begin(dropped), std::end(dropped), [&](const char* d) { return name == d; })) {
         env.push_back(var);
+      }
     }
     env.push_back("DISPLAY=" + display_);
     env.push_back("HOME=" + home_.string());
