@@ -80,7 +80,7 @@ void SaveScoreTable() {
   // save replaces it, it is kept beside it, and where no copy can be made it is not replaced.
   // A file the save cannot replace needs no copy.
   if (!CreateTextFile(0, kScorePath)) {
-    ReportProblem(u"the score table could not be saved; the score file keeps its old table");
+    ReportProblem(u"the score table could not be saved");
     return;
   }
   if (g.scoreFileDamaged) {
@@ -101,7 +101,7 @@ void SaveScoreTable() {
   WriteTextLine(0, FormatInt(check));
   WriteTextLine(0, kTitleLine);
   WriteTextLine(0, kSignature);
-  if (!CloseTextFile(0)) ReportProblem(u"the score table could not be saved; the score file keeps its old table");
+  if (!CloseTextFile(0)) ReportProblem(u"the score table could not be saved");
 }
 
 void LoadScoreTable() {
