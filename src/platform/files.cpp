@@ -10,8 +10,10 @@
 #include <pwd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/harness.h"
 #include "platform/platform.h"
@@ -184,6 +186,57 @@ std::string FollowLinks(std::string path) {
 constexpr char kTempInfix[] = ".tmp-";
 constexpr size_t kTempTagLength = 6;  // mkstemp's XXXXXX
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Saves into one folder take turns, also between processes: while a save holds the folder's
+// lock nobody else sweeps, creates or renames there, so two games saving at once never take
+// each other's temporary file for a stray and each stores a whole table. A save nested in
+// another (the copy of a refused file) shares the lock its process already holds.
+struct HeldFolder {
+  struct stat id;
+  int fd;
+  int depth;
+};
+std::vector<HeldFolder> heldFolders;
+constexpr int kFolderWaitMs = 2000;  // a save takes milliseconds; a lock held longer is no game's
+
+// The held folder's descriptor, or -1 when it cannot be locked: the save then goes on
+// without, guarded by its temporary file's own lock.
+int LockFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat id {};
+  if (::fstat(fd, &id) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  for (HeldFolder& h : heldFolders) {
+    if (SameFile(h.id, id)) {
+      ::close(fd);
+      ++h.depth;
+      return h.fd;
+    }
+  }
+  for (int waited = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; waited += 2) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kFolderWaitMs) {
+      ::close(fd);
+      return -1;
+    }
+    ::usleep(2000);
+  }
+  heldFolders.push_back({id, fd, 1});
+  return fd;
+}
+
+void UnlockFolder(int fd) {
+  for (size_t i = 0; i < heldFolders.size(); ++i) {
+    if (heldFolders[i].fd != fd || --heldFolders[i].depth > 0) continue;
+    ::close(fd);  // drops the lock
+    heldFolders.erase(heldFolders.begin() + ptrdiff_t(i));
+    return;
+  }
+}
+
 // Removes temporary files a crashed save left beside `path`. A save in progress holds a
 // lock on its temporary file, so another running game's save is never disturbed.
 void RemoveStrayTemps(const std::string& path) {
@@ -197,12 +250,33 @@ void RemoveStrayTemps(const std::string& path) {
     if (name.size() != prefix.size() + kTempTagLength || name.compare(0, prefix.size(), prefix) != 0) continue;
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    struct stat st {}, named {};
+    // Removed only while it is the very file locked here: the name may have gone to a new one.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, named))
       ::unlinkat(dirFd, name.c_str(), 0);
     ::close(fd);
   }
   ::closedir(d);
+}
+
+// A new temporary file beside `path`, locked, in `temp`; -1 when the folder takes none.
+int MakeTemp(const std::string& path, std::string& temp) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temp = path + kTempInfix + std::string(kTempTagLength, 'X');
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Between its creation and the lock another game's sweep may have taken it for a stray
+    // and removed it: it is used only when locked here and still under its name.
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool noLocks = !locked && errno != EWOULDBLOCK && errno != EINTR;  // a file system without flock
+    struct stat held {}, named {};
+    if ((locked || noLocks) && ::fstat(fd, &held) == 0 && held.st_nlink > 0 &&
+        ::lstat(temp.c_str(), &named) == 0 && SameFile(held, named))
+      return fd;
+    ::close(fd);  // whoever holds it removes it
+  }
+  return -1;
 }
 
 // How a save will store its bytes, decided before anything is written.
@@ -211,14 +285,16 @@ struct SavePlan {
   std::string tempPath;   // empty: the file is rewritten in place
   int tempFd = -1;
   int inPlaceFd = -1;  // the existing file, open for writing
+  int folderFd = -1;   // the folder's lock, while held
 };
 
 void DropPlan(SavePlan& plan) {
   if (plan.tempFd >= 0) {
+    ::unlink(plan.tempPath.c_str());  // still ours: it is locked and the folder too
     ::close(plan.tempFd);
-    ::unlink(plan.tempPath.c_str());
   }
   if (plan.inPlaceFd >= 0) ::close(plan.inPlaceFd);
+  if (plan.folderFd >= 0) UnlockFolder(plan.folderFd);
   plan = SavePlan{};
 }
 
@@ -228,32 +304,39 @@ bool PlanSave(const std::string& target, mode_t newMode, SavePlan& plan) {
   plan = SavePlan{};
   plan.finalPath = FollowLinks(target);
   if (plan.finalPath.empty()) return false;
+  plan.folderFd = LockFolder(FolderOf(plan.finalPath));
   const char* path = plan.finalPath.c_str();
   struct stat st {};
   const bool exists = ::lstat(path, &st) == 0;
-  if (!exists && errno != ENOENT) return false;
+  if ((!exists && errno != ENOENT) || (exists && !S_ISREG(st.st_mode))) {
+    DropPlan(plan);  // a folder or a device is never replaced
+    return false;
+  }
   if (exists) {
-    if (!S_ISREG(st.st_mode)) return false;  // a folder or a device is never replaced
     // The file's own rights decide, whatever the folder allows.
-    plan.inPlaceFd = ::open(path, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (plan.inPlaceFd < 0) return false;
+    plan.inPlaceFd = ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (plan.inPlaceFd < 0) {
+      DropPlan(plan);
+      return false;
+    }
   }
   RemoveStrayTemps(plan.finalPath);
   // A rename would cut a hard link; the file is then rewritten in place.
   if (exists && st.st_nlink > 1) return true;
-  std::string temp = plan.finalPath + kTempInfix + std::string(kTempTagLength, 'X');
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return exists;  // a folder that takes no new file: in place, if the file is there
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  ::flock(fd, LOCK_EX | LOCK_NB);  // in use: no other save removes it as a stray
+  std::string temp;
+  const int fd = MakeTemp(plan.finalPath, temp);
+  if (fd < 0) {
+    if (!exists) DropPlan(plan);
+    return exists;  // a folder that takes no new file: in place, if the file is there
+  }
   bool same = true;
   if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
     same = ::fchown(fd, st.st_uid, st.st_gid) == 0;
   same = same && ::fchmod(fd, exists ? (st.st_mode & 07777) : newMode) == 0;
   if (!same && exists) {
     // The replacement could not have the file's owner or mode: rewrite it in place instead.
-    ::close(fd);
     ::unlink(temp.c_str());
+    ::close(fd);
     return true;
   }
   plan.tempFd = fd;
@@ -261,23 +344,25 @@ bool PlanSave(const std::string& target, mode_t newMode, SavePlan& plan) {
   return true;
 }
 
-// Stores `bytes` as planned. Only a temporary file written, flushed and closed without a
-// single error replaces the old file.
+void SyncFolderOf(const std::string& path) {
+  const int dirFd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);  // make the rename itself durable
+    ::close(dirFd);
+  }
+}
+
+// Stores `bytes` as planned. Only a temporary file written and flushed without a single
+// error replaces the old file; it stays locked until it has its final name.
 bool FinishSave(SavePlan& plan, const std::string& bytes) {
   bool ok = false;
   if (plan.tempFd >= 0) {
-    ok = WriteAll(plan.tempFd, bytes.data(), bytes.size()) && ::fsync(plan.tempFd) == 0;
-    ok = ::close(plan.tempFd) == 0 && ok;
-    plan.tempFd = -1;
-    ok = ok && ::rename(plan.tempPath.c_str(), plan.finalPath.c_str()) == 0;
+    ok = WriteAll(plan.tempFd, bytes.data(), bytes.size()) && ::fsync(plan.tempFd) == 0 &&
+         ::rename(plan.tempPath.c_str(), plan.finalPath.c_str()) == 0;
     if (ok) {
-      const int dirFd = ::open(FolderOf(plan.finalPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (dirFd >= 0) {
-        ::fsync(dirFd);  // make the rename itself durable
-        ::close(dirFd);
-      }
-    } else {
-      ::unlink(plan.tempPath.c_str());
+      ::close(plan.tempFd);
+      plan.tempFd = -1;
+      SyncFolderOf(plan.finalPath);
     }
   } else if (plan.inPlaceFd >= 0) {
     // Written over from the start and then cut to length: a write that fails part-way
@@ -336,15 +421,32 @@ namespace harness {
 void SetDataDirectory(const std::string& dir) { dataDirectoryOverride = dir; }
 }  // namespace harness
 
-void CloseTextFile(int file) {
-  if (file != 0 || file0.mode == FileMode::Closed) return;
+int CloseTextFile(int file) {
+  if (file != 0 || file0.mode == FileMode::Closed) return 0;
   OpenFile& f = file0;
+  bool ok = true;
   if (f.mode == FileMode::Writing) {
-    FinishSave(f.plan, f.pending);
+    ok = FinishSave(f.plan, f.pending);
   } else {
     ::close(f.fd);  // also drops the lock
   }
   f = OpenFile{};
+  return ok ? 1 : 0;
+}
+
+void DiscardTextFile(int file) {
+  if (file != 0 || file0.mode != FileMode::Writing) {
+    CloseTextFile(file);
+    return;
+  }
+  DropPlan(file0.plan);
+  file0 = OpenFile{};
+}
+
+void ReportProblem(const Text& text) {
+  const std::string line = "quorvel: " + ToUtf8(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }
 
 int CreateTextFile(int file, const Text& path) {
@@ -362,10 +464,20 @@ int OpenTextFile(int file, const Text& path) {
   CloseTextFile(0);
   const std::string target = ResolvePath(path);
   if (target.empty()) return 0;
-  int fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // Only a regular file is read: a pipe would block the first read for ever, and a device
+  // or a folder holds no table. Looked at before the open, which could already block or
+  // act on a device, and again after it, for what was put there in between.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return 0;
+  constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(target.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
   // A file the player may read but not write is still read.
-  if (fd < 0) fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fd = ::open(target.c_str(), O_RDONLY | kFlags);
   if (fd < 0) return 0;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return 0;
+  }
   // No sharing: a file held open elsewhere counts as not openable.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
@@ -380,7 +492,7 @@ int CopyTextFile(const Text& from, const Text& to) {
   const std::string source = ResolvePath(from);
   const std::string target = ResolvePath(to);
   if (source.empty() || target.empty()) return 0;
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (in < 0) return 0;
   struct stat st {};
   std::string bytes;
@@ -394,10 +506,33 @@ int CopyTextFile(const Text& from, const Text& to) {
     bytes.append(chunk, size_t(n));
   }
   ::close(in);
-  SavePlan plan;
+  if (!ok) return 0;
+  struct stat there {};
+  if (::lstat(target.c_str(), &there) == 0 || errno != ENOENT) return 0;  // never replaces anything
+
+  const int folderFd = LockFolder(FolderOf(target));
+  std::string temp;
+  const int fd = MakeTemp(target, temp);
+  if (fd < 0) {
+    if (folderFd >= 0) UnlockFolder(folderFd);
+    return 0;
+  }
   // A new copy is as private as the file it copies.
-  if (!ok || !PlanSave(target, st.st_mode & 0777, plan)) return 0;
-  return FinishSave(plan, bytes) ? 1 : 0;
+  ok = ::fchmod(fd, st.st_mode & 0777) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  if (ok) {
+    // Given its name only where nothing has appeared under it meanwhile.
+    ok = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+    if (ok) {
+      temp.clear();  // the copy's name now
+    } else if (errno == EINVAL || errno == ENOSYS) {
+      ok = ::link(temp.c_str(), target.c_str()) == 0;  // a file system without that rename
+    }
+  }
+  if (!temp.empty()) ::unlink(temp.c_str());
+  ::close(fd);
+  if (ok) SyncFolderOf(target);
+  if (folderFd >= 0) UnlockFolder(folderFd);
+  return ok ? 1 : 0;
 }
 
 Text ReadTextLine(int file) {

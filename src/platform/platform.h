@@ -91,9 +91,15 @@ int CreateTextFile(int file, const Text& path);
 int OpenTextFile(int file, const Text& path);
 Text ReadTextLine(int file);
 void WriteTextLine(int file, const Text& line);
-void CloseTextFile(int file);
-// Copies a file byte for byte (file 0 is not involved); 1 when the copy is stored.
+// 1 when everything written since CreateTextFile is stored (or the file was open for reading).
+int CloseTextFile(int file);
+// Closes a file opened by CreateTextFile without storing anything: the old file stays as it was.
+void DiscardTextFile(int file);
+// Copies a file byte for byte to a new file (file 0 is not involved); never replaces
+// anything already at `to`. 1 when the copy is stored.
 int CopyTextFile(const Text& from, const Text& to);
+// One line on the standard error stream, after the program's name.
+void ReportProblem(const Text& text);
 
 // ---- numbers and text -----------------------------------------------------
 int32_t RandomBetween(int32_t min, int32_t max);  // both ends included

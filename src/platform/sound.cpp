@@ -2,12 +2,16 @@
 // Ogg Vorbis tracks kept compressed and decoded as they play (the same samples a whole
 // decode would give), and our own mixer with one voice per sound number on one SDL device.
 #include <SDL.h>
+#include <dirent.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -449,10 +453,85 @@ Voice* Find(int sound) {
 
 // ---- device ---------------------------------------------------------------
 
+namespace {
+
+bool Exists(const std::string& path) { return !path.empty() && ::access(path.c_str(), F_OK) == 0; }
+
+// Whether ALSA may reach a device: a sound card's playback node, or a configuration of the
+// player's or the system's that could send it somewhere else.
+bool AlsaMayHaveADevice() {
+  if (DIR* d = ::opendir("/dev/snd")) {
+    bool card = false;
+    while (const dirent* e = ::readdir(d)) card = card || std::strncmp(e->d_name, "pcmC", 4) == 0;
+    ::closedir(d);
+    if (card) return true;
+  }
+  if (std::getenv("ALSA_CONFIG_PATH") != nullptr) return true;
+  const char* home = std::getenv("HOME");
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string user = home != nullptr && home[0] == '/' ? std::string(home) : std::string();
+  const std::string userConfig = config != nullptr && config[0] == '/' ? std::string(config)
+                                 : user.empty()                        ? std::string()
+                                                                       : user + "/.config";
+  if (Exists("/etc/asound.conf") || (!user.empty() && Exists(user + "/.asoundrc")) ||
+      (!userConfig.empty() && Exists(userConfig + "/alsa/asoundrc")))
+    return true;
+  if (DIR* d = ::opendir("/etc/alsa/conf.d")) {
+    bool any = false;
+    while (const dirent* e = ::readdir(d)) any = any || e->d_name[0] != '.';
+    ::closedir(d);
+    if (any) return true;
+  }
+  return false;
+}
+
+// Without a sound card, ALSA (and sndio, which falls back on it) can only print a screenful
+// of complaints before failing, so they are left out of the drivers SDL tries unless a
+// driver was asked for. False when no driver is left to try.
+bool OfferOnlyReachableAudio() {
+  const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+  if ((asked != nullptr && asked[0] != '\0') || AlsaMayHaveADevice()) return true;
+  const bool sndioServer = std::getenv("AUDIODEVICE") != nullptr || Exists("/tmp/sndio");
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const char* name = SDL_GetAudioDriver(i);
+    if (name == nullptr || std::strcmp(name, "alsa") == 0 || std::strcmp(name, "disk") == 0 ||
+        std::strcmp(name, "dummy") == 0 || (!sndioServer && std::strcmp(name, "sndio") == 0))
+      continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  if (drivers.empty()) return false;
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+  return true;
+}
+
+// One line, so that a silent game does not look broken.
+void NoSound(const char* why) {
+  if (why != nullptr && why[0] != '\0') {
+    std::fprintf(stderr, "quorvel: no sound device could be opened (%s); playing without sound\n", why);
+  } else {
+    std::fprintf(stderr, "quorvel: no sound device could be opened; playing without sound\n");
+  }
+}
+
+}  // namespace
+
 void PlatformOpenAudio() {
   if (device != 0) return;
   if (gfx::Headless()) return;  // tests and tools: sounds load and mix, nothing is heard
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+  const bool chosen = asked != nullptr && asked[0] != '\0';
+  if (!OfferOnlyReachableAudio()) {
+    NoSound(nullptr);
+    return;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // Of the drivers tried, SDL tells only why the last failed; that says something only
+    // for a driver that was asked for.
+    NoSound(chosen ? SDL_GetError() : nullptr);
+    return;
+  }
   // The dummy driver would eat samples on its own thread at real-time pace; it has no output,
   // so we run without a device and the mixer is only pulled by hand.
   const char* driver = SDL_GetCurrentAudioDriver();
@@ -469,6 +548,7 @@ void PlatformOpenAudio() {
   SDL_AudioSpec have{};
   device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device == 0) {
+    NoSound(SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

@@ -11,6 +11,8 @@ namespace {
 
 const Text kScorePath = u"\\quorvel.dat";
 const Text kDamagedCopyPath = u"\\quorvel.dat.damaged";
+// A later refused file is copied beside the earlier copies, never over them: "-2" onwards.
+constexpr int kDamagedCopies = 5;
 const Text kTitleLine = u"Hiscores";
 const Text kSignature = u"quorvel by TAMBLEWICK";
 
@@ -75,16 +77,31 @@ void SaveScoreTable() {
     for (int f = 1; f <= 4; ++f) crossCheck += FirstChar(texts[f][i]);
 
   // A refused file may still be the player's table with one bad byte: before the first
-  // save replaces it, it is kept beside it. A file the save cannot replace needs no copy.
-  if (CreateTextFile(0, kScorePath) && g.scoreFileDamaged && CopyTextFile(kScorePath, kDamagedCopyPath))
-    g.scoreFileDamaged = 0;
+  // save replaces it, it is kept beside it, and where no copy can be made it is not replaced.
+  // A file the save cannot replace needs no copy.
+  if (!CreateTextFile(0, kScorePath)) {
+    ReportProblem(u"the score table could not be saved");
+    return;
+  }
+  if (g.scoreFileDamaged) {
+    for (int n = 1; n <= kDamagedCopies && g.scoreFileDamaged; ++n) {
+      const Text copy = n == 1 ? kDamagedCopyPath : kDamagedCopyPath + u"-" + FormatInt(n);
+      if (CopyTextFile(kScorePath, copy)) g.scoreFileDamaged = 0;
+    }
+    if (g.scoreFileDamaged) {
+      DiscardTextFile(0);
+      ReportProblem(u"the score file is damaged and no copy of it could be kept beside it, so it is left as it "
+                    u"is and the table was not saved");
+      return;
+    }
+  }
   WriteTextLine(0, crossCheck);
   for (int f = 1; f <= 4; ++f)
     for (int i = 1; i <= 10; ++i) WriteTextLine(0, texts[f][i]);
   WriteTextLine(0, FormatInt(check));
   WriteTextLine(0, kTitleLine);
   WriteTextLine(0, kSignature);
-  CloseTextFile(0);
+  if (!CloseTextFile(0)) ReportProblem(u"the score table could not be saved");
 }
 
 void LoadScoreTable() {

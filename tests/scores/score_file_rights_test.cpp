@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,15 +213,13 @@ TEST_F(ScoreFileRights, UnwritableFolderWithWritableFileStillSaves) {
       EXPECT_EQ(ModeOf(File()), mode);
       EXPECT_EQ(Entries(dir_), std::vector<std::string>{"quorvel.dat"});
     }
-    // In place, a refused file cannot be copied beside it; the save still stores the table.
+    // In place, a refused file cannot be copied beside it, so it is not replaced.
     ::chmod(dir_.c_str(), 0755);
     PutBytes(File(), "garbage\r\n");
     ::chmod(dir_.c_str(), 0555);
     LoadScoreTable();
     SaveScoreTable();
-    EXPECT_EQ(Bytes(File()).size(), Bytes(File()).find("quorvel by TAMBLEWICK\r\n") + 23);
-    LoadScoreTable();
-    EXPECT_TRUE(AllErr());
+    EXPECT_EQ(Bytes(File()), "garbage\r\n");
     EXPECT_EQ(Entries(dir_), std::vector<std::string>{"quorvel.dat"});
   });
 }
@@ -328,12 +327,14 @@ TEST_F(ScoreFileRights, RefusedFileIsKeptBeforeTheFirstSaveReplacesIt) {
   EXPECT_EQ(Bytes(Copy()), "the first copy");
   EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"quorvel.dat", "quorvel.dat.damaged"}));
 
-  // A new copy takes the place of an older one; it is made with the first save of a run
-  // that read a refused file, whatever that run saw before.
+  // A later refused file is copied beside the earlier copy, which stays; the copy is made
+  // with the first save of a run that read a refused file, whatever that run saw before.
   PutBytes(File(), "refused again\r\n");
   LoadScoreTable();
   SaveScoreTable();
-  EXPECT_EQ(Bytes(Copy()), "refused again\r\n");
+  EXPECT_EQ(Bytes(Copy()), "the first copy");
+  EXPECT_EQ(Bytes(dir_ / "quorvel.dat.damaged-2"), "refused again\r\n");
+  EXPECT_NE(Bytes(File()), "refused again\r\n");
 }
 
 TEST_F(ScoreFileRights, GoodMissingOrEmptyFilesAreNotCopied) {
@@ -344,6 +345,175 @@ TEST_F(ScoreFileRights, GoodMissingOrEmptyFilesAreNotCopied) {
   SaveScoreTable();
   LoadScoreTable();  // good
   SaveScoreTable();
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"quorvel.dat"});
+}
+
+// Where no copy of a refused file can be made, the refused file itself is kept and the save
+// says in one line that it stored nothing; a copy that can be made goes beside the others.
+TEST_F(ScoreFileRights, RefusedBytesSurviveEveryWayTheCopyCanFail) {
+  AS_ORDINARY_USER([&] {
+    struct Case {
+      const char* what;
+      std::function<void()> arrange;
+      bool saved;  // the new table replaced the refused file
+    };
+    const std::string damaged = "refused\r\nrows\r\n";
+    const Case cases[] = {
+        {"older copy read-only",
+         [&] {
+           PutBytes(Copy(), "older");
+           ::chmod(Copy().c_str(), 0444);
+         },
+         true},
+        {"copy target a folder", [&] { fs::create_directory(Copy()); }, true},
+        {"folder read-only, file writable", [&] { ::chmod(dir_.c_str(), 0555); }, false},
+        {"every copy name taken",
+         [&] {
+           PutBytes(Copy(), "older");
+           for (int n = 2; n <= 5; ++n) PutBytes(dir_ / ("quorvel.dat.damaged-" + std::to_string(n)), "older");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+      ::chmod(dir_.c_str(), 0755);
+      for (const std::string& name : Entries(dir_)) {
+        ::chmod((dir_ / name).c_str(), 0700);
+        fs::remove_all(dir_ / name);
+      }
+      PutBytes(File(), damaged);
+      LoadScoreTable();
+      ASSERT_TRUE(AllErr()) << c.what;
+      c.arrange();
+      const std::vector<std::string> before = Entries(dir_);
+      ::testing::internal::CaptureStderr();
+      SaveScoreTable();
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      ::chmod(dir_.c_str(), 0755);
+
+      int holders = 0;
+      for (const std::string& name : Entries(dir_))
+        if (fs::is_regular_file(dir_ / name) && Bytes(dir_ / name) == damaged) ++holders;
+      EXPECT_EQ(holders, 1) << c.what << ": the refused bytes must be kept exactly once";
+      for (const std::string& name : before) {
+        if (name != "quorvel.dat" && fs::is_regular_file(dir_ / name)) {
+          EXPECT_EQ(Bytes(dir_ / name), "older") << c.what;
+        }
+      }
+      EXPECT_EQ(Bytes(File()) != damaged, c.saved) << c.what;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.saved ? 0 : 1) << c.what << ": " << said;
+      if (c.saved) {
+        EXPECT_TRUE(fs::exists(dir_ / "quorvel.dat.damaged-2")) << c.what;
+        LoadScoreTable();
+        EXPECT_TRUE(AllErr()) << c.what;  // the table held in memory was stored
+      }
+    }
+  });
+}
+
+// Something at the path that is not a regular file reads as a file that cannot be opened:
+// start-up goes on at once with the table it has, and nothing there is touched, not even by
+// a save. A pipe would otherwise block the first read for ever.
+TEST_F(ScoreFileRights, WhatIsNotARegularFileIsNeitherReadNorWritten) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> unchanged;
+  };
+  const Case cases[] = {
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); },
+       [&] { return fs::is_fifo(fs::symlink_status(File())); }},
+      {"folder", [&] { fs::create_directory(File()); },
+       [&] { return fs::is_directory(fs::symlink_status(File())) && fs::is_empty(File()); }},
+      {"link to /dev/null", [&] { fs::create_symlink("/dev/null", File()); },
+       [&] { return fs::is_symlink(File()) && fs::read_symlink(File()) == "/dev/null"; }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(File());
+    c.make();
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::alarm(10);  // a hang ends the child, and the test fails
+      SetTable(u"mem", 4000);
+      LoadScoreTable();
+      const bool kept = TableIs(u"mem", 4000);
+      ::testing::internal::CaptureStderr();
+      SaveScoreTable();
+      ::testing::internal::GetCapturedStderr();
+      ::_exit(kept ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << c.what << ": start-up hung";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << c.what << ": the table changed";
+    EXPECT_TRUE(c.unchanged()) << c.what;
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"quorvel.dat"}) << c.what;
+  }
+}
+
+// Two games saving into one folder at once: every save that says nothing went wrong has
+// replaced the file, every other one has said so, and the file always reads as one whole
+// table of one of the two.
+TEST_F(ScoreFileRights, TwoGamesSavingAtOnceLoseNoSave) {
+  constexpr int kSaves = 300;
+  SaveTable(u"aaa", 10000);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  // Each new temporary file's creation keeps two renames from being merged into one event.
+  ASSERT_GE(::inotify_add_watch(watch, dir_.c_str(), IN_MOVED_TO | IN_CREATE), 0);
+
+  struct Game {
+    pid_t pid;
+    fs::path said;
+  };
+  std::vector<Game> games;
+  std::fflush(stdout);
+  for (const char16_t* name : {u"aaa", u"bbb"}) {
+    const fs::path said = dir_ / ".." / (dir_.filename().string() + "-" + char(name[0]) + ".err");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, 2);
+      for (int k = 1; k <= kSaves; ++k) SaveTable(name, 10000 + k * 10);
+      ::_exit(0);
+    }
+    games.push_back({pid, said});
+  }
+  // A third game keeps starting meanwhile: it never sees anything but a whole table.
+  int reads = 0, refused = 0;
+  for (bool running = true; running;) {
+    LoadScoreTable();
+    ++reads;
+    if (AllErr()) ++refused;
+    running = false;
+    for (const Game& game : games) running = running || ::waitpid(game.pid, nullptr, WNOHANG) == 0;
+  }
+  for (const Game& game : games) ::waitpid(game.pid, nullptr, 0);
+
+  int stored = 0;
+  alignas(inotify_event) char events[64 * 1024];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+      if ((e->mask & IN_MOVED_TO) != 0 && e->len > 0 && std::string(e->name) == "quorvel.dat") ++stored;
+      at += ssize_t(sizeof(inotify_event) + e->len);
+    }
+  }
+  ::close(watch);
+  int failed = 0;
+  for (const Game& game : games) {
+    const std::string said = Bytes(game.said);
+    failed += int(std::count(said.begin(), said.end(), '\n'));
+    fs::remove(game.said);
+  }
+  EXPECT_EQ(stored + failed, 2 * kSaves) << stored << " saves stored, " << failed << " said they failed";
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(refused, 0) << "of " << reads << " reads";
+  SetTable(u"zzz", 5);
+  LoadScoreTable();
+  EXPECT_TRUE(TableIs(u"aaa", 10000 + kSaves * 10) || TableIs(u"bbb", 10000 + kSaves * 10));
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{"quorvel.dat"});
 }
 
