@@ -74,7 +74,7 @@ struct Pictures {
     auto& bytes = madeUp[{s.width, s.height, s.rgb}];
     if (bytes.empty()) {
       bytes = EncodePng(s.width, s.height, !s.rgb, uint32_t(s.number));
-      harness::DeclareStaticPictures(bytes.data(), bytes.size());
+      harness::DeclareLastingBytes(bytes.data(), bytes.size());
     }
     return {bytes.data(), bytes.size()};
   }
@@ -86,7 +86,7 @@ struct Pictures {
     auto& bytes = distinct[n];
     if (bytes.empty()) {
       bytes = EncodePng(w, h, alpha, uint32_t(n));
-      harness::DeclareStaticPictures(bytes.data(), bytes.size());
+      harness::DeclareLastingBytes(bytes.data(), bytes.size());
     }
     return {bytes.data(), bytes.size()};
   }
@@ -99,8 +99,8 @@ Pictures& Pics() {
 
 // A harness reset forgets which bytes outlive the sprites: tell it again.
 void DeclarePictures() {
-  for (auto& [key, bytes] : Pics().madeUp) harness::DeclareStaticPictures(bytes.data(), bytes.size());
-  for (auto& [n, bytes] : Pics().distinct) harness::DeclareStaticPictures(bytes.data(), bytes.size());
+  for (auto& [key, bytes] : Pics().madeUp) harness::DeclareLastingBytes(bytes.data(), bytes.size());
+  for (auto& [n, bytes] : Pics().distinct) harness::DeclareLastingBytes(bytes.data(), bytes.size());
 }
 
 void StartHeadless() {

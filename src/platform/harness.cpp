@@ -6,8 +6,10 @@
 
 #include <cstdio>
 
-#include "platform/internal_gfx.h"
-#include "platform/internal_text.h"
+#include "platform/harness_state.h"
+#include "platform/sprites.h"
+#include "platform/text.h"
+#include "platform/window.h"
 #include "platform/platform.h"
 
 namespace gfx {
@@ -67,12 +69,13 @@ void Configure(const Options& options) {
 void Reset() {
   StopPlatform();
   gfx::Harness() = gfx::HarnessState{};
+  gfx::ResetPassCount();
   gfx::ResetSpriteSettings();
 }
 
 void SetDrawPixels(bool on) { gfx::Harness().options.drawPixels = on; }
 
-int64_t PassCount() { return gfx::Harness().passes; }
+int64_t PassCount() { return gfx::PassCount(); }
 
 void HoldKey(int scanCode, int64_t fromPass, int64_t toPass) {
   gfx::Harness().keyScript.push_back({scanCode, fromPass, toPass});

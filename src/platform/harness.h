@@ -71,8 +71,9 @@ size_t DecodeCacheBytes();
 void SetEagerDecode(bool eager);  // decode at load and keep every picture decoded
 // Decoding ahead on worker threads (on by default); off, every picture waits for its first use.
 void SetDecodeAhead(bool ahead);
-// Declares bytes that outlive every sprite loaded from them: loads keep a pointer, no copy.
-void DeclareStaticPictures(const uint8_t* begin, size_t size);
+// Declares bytes that outlive every sprite and sound loaded from them: loads keep a
+// pointer, no copy, and pictures from them may be decoded ahead.
+void DeclareLastingBytes(const uint8_t* begin, size_t size);
 
 // Where "\quorvel.dat" and other data files resolve (tests point it at a temp folder).
 void SetDataDirectory(const std::string& dir);

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstring>
 
-#include "platform/internal_gfx.h"
+#include "platform/harness_state.h"
+#include "platform/keyboard.h"
+#include "platform/window.h"
 #include "platform/platform.h"
 
 namespace {
@@ -152,7 +154,7 @@ void PollKeyboard() {
   const gfx::HarnessState& h = gfx::Harness();
   if (gfx::Headless() || !h.keyScript.empty()) {
     for (const gfx::KeyHold& k : h.keyScript) {
-      if (k.code >= 0 && k.code < 256 && k.fromPass <= h.passes && h.passes < k.toPass) {
+      if (k.code >= 0 && k.code < 256 && k.fromPass <= gfx::PassCount() && gfx::PassCount() < k.toPass) {
         snapshot[size_t(k.code)] = 1;
       }
     }
@@ -164,9 +166,9 @@ void PollKeyboard() {
     ForgetTaps();
     return;
   }
-  if (tapPass != h.passes) {
+  if (tapPass != gfx::PassCount()) {
     // The first snapshot since the last PresentFrame: this pass replays the taps made since.
-    tapPass = h.passes;
+    tapPass = gfx::PassCount();
     for (size_t c = 0; c < tapped.size(); ++c) {
       tapped[c] = unseenPress[c] != 0 && down[c] == 0;
       if (tapped[c]) unseenPress[c] = 0;

@@ -5,23 +5,19 @@
 
 #include <algorithm>
 
+#include "platform/lasting.h"
 #include "platform/png_decode.h"
-
-extern "C" const uint8_t quorvel_pak_begin[];
-extern "C" const uint8_t quorvel_pak_end[];
 
 namespace gfx {
 
 namespace {
 
-// The embedded pack is mapped from the executable file: the pages a picture was decoded
-// from can be dropped and are read again from the file should they be needed once more.
-void LetGoOfPackPages(const uint8_t* p, size_t n) {
+// The program's own bytes are mapped from its file: the pages a picture was decoded from
+// can be dropped and are read again from the file should they be needed once more.
+void LetGoOfPages(const uint8_t* p, size_t n) {
   static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-  const auto packBegin = reinterpret_cast<uintptr_t>(quorvel_pak_begin);
-  const auto packEnd = reinterpret_cast<uintptr_t>(quorvel_pak_end);
   const auto begin = reinterpret_cast<uintptr_t>(p);
-  if (page == 0 || begin < packBegin || begin + n > packEnd) return;
+  if (page == 0 || !IsProgramBytes(p, n)) return;
   // Only pages wholly inside the picture: its neighbours may be in use.
   const uintptr_t first = (begin + page - 1) / page * page, last = (begin + n) / page * page;
   if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
@@ -50,7 +46,7 @@ std::shared_ptr<Pixels> DecodePicture(const uint8_t* png, size_t size, int w, in
   pixels->h = h;
   if (!DecodePng(png, size, w, h, &pixels->px)) return nullptr;
   ApplyAlphaRule(pixels.get(), useAlpha);
-  LetGoOfPackPages(png, size);
+  LetGoOfPages(png, size);
   return pixels;
 }
 

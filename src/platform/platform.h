@@ -37,6 +37,12 @@ constexpr int MAX_SOUND = 31;
 int StartPlatform(int group);
 int StopPlatform();
 
+// Bytes that are part of the program itself: never written or freed, and mapped from the
+// program's file. Sprites and sounds loaded from them keep a pointer instead of a copy, and
+// the pages a picture was decoded from may be given back (they are read again from the
+// file should they be needed). Declared once, before anything is loaded from them.
+void DeclareProgramBytes(const uint8_t* begin, size_t size);
+
 // ---- window ---------------------------------------------------------------
 int OpenGameWindow(int window, int x, int y, int width, int height, const Text& caption, int style);
 void SetWindowCaption(int window, const Text& caption);

@@ -18,12 +18,11 @@
 #include <vector>
 
 #include "platform/harness.h"
-#include "platform/internal_gfx.h"
-#include "platform/internal_sound.h"
+#include "platform/harness_state.h"
+#include "platform/sound.h"
+#include "platform/lasting.h"
 #include "platform/platform.h"
 
-extern "C" const uint8_t quorvel_pak_begin[];
-extern "C" const uint8_t quorvel_pak_end[];
 
 namespace {
 
@@ -270,18 +269,11 @@ struct Stream {
   uint64_t Decoded() const { return first + (window.size() / 2 - head); }
 };
 
-bool InsideEmbeddedPack(const uint8_t* p, size_t n) {
-  const auto b = reinterpret_cast<uintptr_t>(quorvel_pak_begin);
-  const auto size = size_t(quorvel_pak_end - quorvel_pak_begin);
-  const auto q = reinterpret_cast<uintptr_t>(p);
-  return q >= b && q - b <= size && n <= size - (q - b);
-}
-
 bool DecodeMore(Stream& s);
 
 std::unique_ptr<Stream> OpenStream(const uint8_t* data, size_t size, int to) {
   auto s = std::make_unique<Stream>();
-  if (!InsideEmbeddedPack(data, size)) {
+  if (!gfx::IsLasting(data, size)) {
     // The caller's bytes may go away before the sound does.
     s->copy.assign(data, data + size);
     data = s->copy.data();

@@ -14,17 +14,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/internal_gfx.h"
+#include "platform/harness_state.h"
+#include "platform/lasting.h"
 #include "platform/picture_cache.h"
 #include "platform/platform.h"
 #include "platform/png_decode.h"
 #include "platform/screen_sweep.h"
+#include "platform/sprites.h"
 #include "platform/spans.h"
+#include "platform/window.h"
 
 static_assert(std::endian::native == std::endian::little, "pixels are packed for little-endian");
-
-extern "C" const uint8_t quorvel_pak_begin[];
-extern "C" const uint8_t quorvel_pak_end[];
 
 using gfx::DrawParams;
 using gfx::Mask;
@@ -38,25 +38,8 @@ namespace {
 bool eagerDecode = false;
 bool decodeAhead = true;
 
-// Bytes that live as long as the program (the embedded pack) or that a test declared so.
-struct StaticRange {
-  const uint8_t* begin;
-  size_t size;
-};
-std::vector<StaticRange> declaredStatic;
-std::unordered_map<const uint8_t*, std::shared_ptr<Source>> staticSources;
-
-bool IsStatic(const uint8_t* p, size_t n) {
-  const auto inside = [&](const uint8_t* b, size_t size) {
-    const auto pb = reinterpret_cast<uintptr_t>(b), pp = reinterpret_cast<uintptr_t>(p);
-    return pp >= pb && pp - pb <= size && n <= size - (pp - pb);
-  };
-  if (inside(quorvel_pak_begin, size_t(quorvel_pak_end - quorvel_pak_begin))) return true;
-  for (const StaticRange& r : declaredStatic) {
-    if (inside(r.begin, r.size)) return true;
-  }
-  return false;
-}
+// Sources of pictures in lasting bytes, by where they start.
+std::unordered_map<const uint8_t*, std::shared_ptr<Source>> lastingSources;
 
 // ---- sprite table -----------------------------------------------------------------
 
@@ -202,7 +185,7 @@ void FreeAllSprites() {
 
 void ReleaseSprites() {
   FreeAllSprites();
-  staticSources.clear();
+  lastingSources.clear();
   ReleasePictures();
 }
 
@@ -211,7 +194,7 @@ void ResetSpriteSettings() {
   SetCacheLimit(0);
   eagerDecode = false;
   decodeAhead = true;
-  declaredStatic.clear();
+  ForgetDeclaredLasting();
 }
 
 }  // namespace gfx
@@ -225,10 +208,10 @@ int LoadSpriteFromMemory(int sprite, const uint8_t* png, size_t size, int mode) 
   bool alpha = false;
   if (!gfx::ReadPngHeader(png, size, &w, &h, &alpha)) return 0;
   std::shared_ptr<Source> src;
-  if (IsStatic(png, size)) {
+  if (gfx::IsLasting(png, size)) {
     // The same bytes always make the same source, so decoded pictures outlive the
     // screen re-open at every title entry.
-    std::shared_ptr<Source>& known = staticSources[png];
+    std::shared_ptr<Source>& known = lastingSources[png];
     if (!known || known->pngSize != size) {
       known = std::make_shared<Source>();
       known->png = png;
@@ -462,8 +445,6 @@ void SetEagerDecode(bool eager) { eagerDecode = eager; }
 
 void SetDecodeAhead(bool on) { decodeAhead = on; }
 
-void DeclareStaticPictures(const uint8_t* begin, size_t size) {
-  if (begin != nullptr && size > 0) declaredStatic.push_back({begin, size});
-}
+void DeclareLastingBytes(const uint8_t* begin, size_t size) { gfx::DeclareLasting(begin, size); }
 
 }  // namespace harness

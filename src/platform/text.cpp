@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/internal_text.h"
+#include "platform/text.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,13 +1,14 @@
 // Frame pacing and the millisecond sleep. The game counts every duration in passes, so the
-// pace must be 60 passes a second whatever the display does (see internal_pace.h).
+// pace must be 60 passes a second whatever the display does (see pacer.h).
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
-#include "platform/internal_gfx.h"
-#include "platform/internal_pace.h"
+#include "platform/harness_state.h"
+#include "platform/pacer.h"
+#include "platform/timing.h"
 #include "platform/platform.h"
 
 namespace {
@@ -52,7 +53,6 @@ namespace gfx {
 void ResetPacing() { pacer.Reset(); }
 
 void UsePresentVsync(bool on) { pacer.UseVsync(on); }
-bool PacedByVsync() { return pacer.Vsync(); }
 bool VsyncMustGo() { return pacer.Vsync() && pacer.DropVsync(); }
 
 void PaceBeforePresent() {

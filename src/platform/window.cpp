@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal_gfx.h"
-#include "platform/internal_sound.h"
+#include "platform/harness_state.h"
+#include "platform/keyboard.h"
+#include "platform/sound.h"
+#include "platform/sprites.h"
+#include "platform/timing.h"
+#include "platform/window.h"
 #include "platform/platform.h"
-
-namespace gfx {
-void PaceBeforePresent();
-void PaceAfterPresent();
-void ResetPacing();
-void UsePresentVsync(bool on);
-bool PacedByVsync();
-bool VsyncMustGo();
-}  // namespace gfx
 
 namespace {
 
@@ -34,12 +29,13 @@ struct WindowState {
   std::u16string caption;
   bool closeAsked = false;
   bool screenOpen = false;
-  bool vsyncDropped = false;
-  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // of the screen texture  // vsync kept missing retraces: our clock paces for good
+  bool vsyncDropped = false;  // vsync kept missing retraces: our clock paces for good
+  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // of the screen texture
   std::vector<uint32_t> backBuffer;
 };
 
 WindowState w;
+int64_t passes = 0;  // presents since the start, or since the harness was reset
 
 std::string videoError;  // why SDL video did not start
 
@@ -187,6 +183,8 @@ uint32_t* BackBuffer() {
   return BackBufferAsIs();
 }
 const std::u16string& Caption() { return w.caption; }
+int64_t PassCount() { return passes; }
+void ResetPassCount() { passes = 0; }
 }  // namespace gfx
 
 // ---- start and end ----------------------------------------------------------
@@ -299,7 +297,7 @@ int PollWindowEvent() {
     }
   }
   const gfx::HarnessState& h = gfx::Harness();
-  if (h.closeAtPass >= 0 && h.passes >= h.closeAtPass) w.closeAsked = true;
+  if (h.closeAtPass >= 0 && passes >= h.closeAtPass) w.closeAsked = true;
   return w.closeAsked ? EVENT_CLOSE_WINDOW : EVENT_NONE;
 }
 
@@ -343,6 +341,6 @@ void PresentFrame() {
     ChoosePresentMode();
   }
   gfx::HarnessState& h = gfx::Harness();
-  ++h.passes;
-  if (h.onPresent) h.onPresent(h.passes);
+  ++passes;
+  if (h.onPresent) h.onPresent(passes);
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/platform.h"
+
 extern "C" const uint8_t quorvel_pak_begin[];
 extern "C" const uint8_t quorvel_pak_end[];
 
@@ -20,6 +22,9 @@ uint64_t Read64(const uint8_t* p) {
 
 AssetBlob Find(uint32_t kind, int number) {
   const size_t total = size_t(quorvel_pak_end - quorvel_pak_begin);
+  // The pack is part of the executable: what is loaded from it needs no copy.
+  static const bool declared = (DeclareProgramBytes(quorvel_pak_begin, total), true);
+  (void)declared;
   if (total < 8 || std::memcmp(quorvel_pak_begin, "QVPK", 4) != 0) return {};
   const uint32_t count = Read32(quorvel_pak_begin + 4);
   if (8 + uint64_t(count) * 24 > total) return {};

@@ -171,7 +171,7 @@ class AheadStress : public fixtures::Screen {
 };
 
 TEST_F(AheadStress, ChangingListsGiveThePixelsOfDecodingAtLoad) {
-  for (const Picture& p : Pictures()) harness::DeclareStaticPictures(p.png.data(), p.png.size());
+  for (const Picture& p : Pictures()) harness::DeclareLastingBytes(p.png.data(), p.png.size());
   for (uint32_t seed = 1; seed <= 10; ++seed) {
     SCOPED_TRACE(seed);
     harness::SetEagerDecode(true);
@@ -192,8 +192,8 @@ TEST_F(AheadStress, AUseLeftOutOfTheNextListIsStillDrawn) {
   static const std::vector<std::vector<uint8_t>> big(
       24, fixtures::MakePng(1024, 768, Gradient(1024, 768, 3)));
   static const std::vector<uint8_t> small = fixtures::MakePng(64, 48, Speckle(64, 48, 5));
-  for (const std::vector<uint8_t>& b : big) harness::DeclareStaticPictures(b.data(), b.size());
-  harness::DeclareStaticPictures(small.data(), small.size());
+  for (const std::vector<uint8_t>& b : big) harness::DeclareLastingBytes(b.data(), b.size());
+  harness::DeclareLastingBytes(small.data(), small.size());
   for (int round = 0; round < 20; ++round) {
     for (int n = 1; n <= 24; ++n) {
       LoadSpriteFromMemory(n, big[size_t(n - 1)].data(), big[size_t(n - 1)].size(), SPRITE_ALPHA);

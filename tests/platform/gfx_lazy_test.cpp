@@ -49,7 +49,7 @@ Outcome Scenario(bool ahead = false) {
     if (ahead) {
       lasting.push_back(fixtures::MakePng(w, h, Pattern(w, h, uint32_t(n)), kinds[(n / 4) % 4]));
       const std::vector<uint8_t>& png = lasting.back();
-      harness::DeclareStaticPictures(png.data(), png.size());
+      harness::DeclareLastingBytes(png.data(), png.size());
       EXPECT_EQ(LoadSpriteFromMemory(n, png.data(), png.size(), modes[n % 4]), 1);
     } else {
       EXPECT_EQ(Load(n, w, h, Pattern(w, h, uint32_t(n)), modes[n % 4], kinds[(n / 4) % 4]), 1);
@@ -133,8 +133,8 @@ TEST_F(Lazy, DecodingAheadChangesNothingTheGameCanSee) {
   static std::vector<uint8_t> good = fixtures::MakePng(64, 48, Pattern(64, 48, 9));
   static std::vector<uint8_t> damaged = good;
   for (size_t i = 41; i + 12 < damaged.size(); ++i) damaged[i] = uint8_t(damaged[i] ^ 0x5A);
-  harness::DeclareStaticPictures(good.data(), good.size());
-  harness::DeclareStaticPictures(damaged.data(), damaged.size());
+  harness::DeclareLastingBytes(good.data(), good.size());
+  harness::DeclareLastingBytes(damaged.data(), damaged.size());
   LoadSpriteFromMemory(1, good.data(), good.size(), SPRITE_PIXEL_MASK);
   LoadSpriteFromMemory(2, damaged.data(), damaged.size(), 0);
   const int asked[] = {2, 1, 2, -5, 0, 7000, 99};
@@ -161,7 +161,7 @@ TEST_F(Lazy, DecodingAheadChangesNothingTheGameCanSee) {
   StartPlatform(PLATFORM_MEDIA);
   OpenGameWindow(0, 0, 0, 1024, 768, u" test", WINDOW_STANDARD_CENTRED);
   OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
-  harness::DeclareStaticPictures(good.data(), good.size());
+  harness::DeclareLastingBytes(good.data(), good.size());
   LoadSpriteFromMemory(1, good.data(), good.size(), 0);
   PrepareSprites(asked, 7);
   ClearBackBuffer(0xFFFFFF);
@@ -171,7 +171,7 @@ TEST_F(Lazy, DecodingAheadChangesNothingTheGameCanSee) {
 TEST_F(Lazy, CacheStaysWithinItsBoundAndSurvivesAScreenReopen) {
   const std::vector<uint32_t> px = Pattern(32, 32, 3);
   const std::vector<uint8_t> png = fixtures::MakePng(32, 32, px);
-  harness::DeclareStaticPictures(png.data(), png.size());
+  harness::DeclareLastingBytes(png.data(), png.size());
   harness::SetDecodeCacheLimit(10000);  // two 32x32 pictures at 4096 bytes each
   for (int n = 1; n <= 20; ++n) {
     LoadSpriteFromMemory(n, png.data(), png.size(), n % 2 == 0 ? SPRITE_ALPHA : 0);

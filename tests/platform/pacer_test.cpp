@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/internal_pace.h"
+#include "platform/pacer.h"
 
 namespace {
 

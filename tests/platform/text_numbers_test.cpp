@@ -7,7 +7,7 @@
 #include <limits>
 #include <set>
 
-#include "platform/internal_text.h"
+#include "platform/text.h"
 #include "platform/platform.h"
 
 namespace {
