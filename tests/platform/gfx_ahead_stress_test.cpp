@@ -25,21 +25,6 @@ std::vector<uint32_t> Gradient(int w, int h, uint32_t seed) {
   return px;
 }
 
-// Small pictures with black, partial alpha and holes.
-std::vector<uint32_t> Speckle(int w, int h, uint32_t seed) {
-  std::vector<uint32_t> px;
-  uint32_t s = seed * 2654435761u + 7;
-  for (int i = 0; i < w * h; ++i) {
-    s = s * 1664525u + 1013904223u;
-    const uint32_t kind = (s >> 28) % 4;
-    const uint32_t r = (s >> 8) % 4 * 80, g = (s >> 12) % 4 * 80, b = (s >> 16) % 4 * 80;
-    px.push_back(kind == 0 ? Rgba(0, 0, 0, 255)
-                 : kind == 1 ? Rgba(r, g, 9, (s >> 4) % 2 * 128 + 64)
-                             : Rgba(r, g, b, 255));
-  }
-  return px;
-}
-
 struct Picture {
   std::vector<uint8_t> png;
   int w, h;
@@ -57,7 +42,7 @@ const std::vector<Picture>& Pictures() {
                                        fixtures::PngKind::PaletteTrns, fixtures::PngKind::Gray};
     for (uint32_t n = 0; n < 14; ++n) {
       const int w = 12 + int(n) * 13, h = 9 + int(n) * 11;
-      out.push_back({fixtures::MakePng(w, h, Speckle(w, h, n), kinds[n % 4]), w, h});
+      out.push_back({fixtures::MakePng(w, h, fixtures::Pattern(w, h, n), kinds[n % 4]), w, h});
     }
     return out;
   }();
@@ -185,29 +170,27 @@ TEST_F(AheadStress, ChangingListsGiveThePixelsOfDecodingAtLoad) {
   }
 }
 
-// A picture asked for as drawn smaller, then asked for again without its other use, which
-// is then drawn while the workers are still busy with the big ones.
+// A picture asked for both as stored and as drawn smaller; the next list keeps only the
+// smaller use while the workers are busy; both are drawn at once.
 TEST_F(AheadStress, AUseLeftOutOfTheNextListIsStillDrawn) {
   // Copies of one picture at other addresses are other pictures to the cache.
   static const std::vector<std::vector<uint8_t>> big(
-      24, fixtures::MakePng(1024, 768, Gradient(1024, 768, 3)));
-  static const std::vector<uint8_t> small = fixtures::MakePng(64, 48, Speckle(64, 48, 5));
+      4, fixtures::MakePng(1024, 768, Gradient(1024, 768, 3)));
+  static const std::vector<uint8_t> small =
+      fixtures::MakePng(64, 48, fixtures::Pattern(64, 48, 5));
   for (const std::vector<uint8_t>& b : big) harness::DeclareLastingBytes(b.data(), b.size());
   harness::DeclareLastingBytes(small.data(), small.size());
-  for (int round = 0; round < 20; ++round) {
-    for (int n = 1; n <= 24; ++n) {
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    for (int n = 1; n <= 4; ++n) {
       LoadSpriteFromMemory(n, big[size_t(n - 1)].data(), big[size_t(n - 1)].size(), SPRITE_ALPHA);
     }
     LoadSpriteFromMemory(50, small.data(), small.size(), SPRITE_PIXEL_MASK);
     CloneSprite(50, 51);
     ScaleSprite(51, 32, 24);
-    std::vector<int> first, second;
-    for (int n = 1; n <= 24; ++n) first.push_back(n), second.push_back(n);
-    first.push_back(50);
-    first.push_back(51);
-    second.push_back(51);
-    PrepareSprites(first.data(), int(first.size()));
-    PrepareSprites(second.data(), int(second.size()));
+    const int first[] = {1, 2, 3, 4, 50, 51}, second[] = {51};
+    PrepareSprites(first, 6);
+    PrepareSprites(second, 1);
     ClearBackBuffer(0xFFFFFF);
     BlitSpriteAlpha(50, 0, 0, 255);
     BlitSpriteAlpha(51, 100, 0, 255);
@@ -218,12 +201,15 @@ TEST_F(AheadStress, AUseLeftOutOfTheNextListIsStillDrawn) {
     for (int y = 0; y < 48; ++y) {
       for (int x = 0; x < 64; ++x) {
         const uint32_t p = px[size_t(y) * 64 + size_t(x)];
-        const uint32_t shown = harness::BackBufferPixel(x, y);
         // Loaded without alpha: black is transparent, every other pixel opaque.
-        ASSERT_EQ(shown, (p & 0xFFFFFFu) == 0 ? 0xFFFFFFu : p & 0xFFFFFFu) << x << "," << y;
+        ASSERT_EQ(harness::BackBufferPixel(x, y), (p & 0xFFFFFFu) == 0 ? 0xFFFFFFu : p & 0xFFFFFFu)
+            << x << "," << y;
       }
     }
-    Reopen();
+    // The next room: everything asked for again, drawn at once.
+    PrepareSprites(first, 6);
+    ClearBackBuffer(0xFFFFFF);
+    for (int n : first) BlitSpriteAlpha(n, 0, 0, 255);
   }
 }
 

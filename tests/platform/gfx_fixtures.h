@@ -112,6 +112,26 @@ inline int Load(int n, int w, int h, const std::vector<uint32_t>& px, int mode,
   return LoadSpriteFromMemory(n, png.data(), png.size(), mode);
 }
 
+// A picture with colour, black, partial alpha and a hole, different for every seed.
+inline std::vector<uint32_t> Pattern(int w, int h, uint32_t seed) {
+  std::vector<uint32_t> px;
+  uint32_t s = seed * 2654435761u + 1;
+  for (int i = 0; i < w * h; ++i) {
+    s = s * 1664525u + 1013904223u;
+    const uint32_t kind = (s >> 28) % 4;
+    // Few enough colours for a palette picture.
+    const uint32_t r = (s >> 8) % 4 * 80, g = (s >> 12) % 4 * 80, b = (s >> 16) % 4 * 80;
+    if (kind == 0) {
+      px.push_back(Rgba(0, 0, 0, 255));
+    } else if (kind == 1) {
+      px.push_back(Rgba(r, g, 7, (s >> 4) % 2 * 128 + 64));
+    } else {
+      px.push_back(Rgba(r, g, b, 255));
+    }
+  }
+  return px;
+}
+
 inline uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
 
 constexpr uint32_t kWhite = 0xFFFFFF;

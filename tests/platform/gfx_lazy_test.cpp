@@ -7,28 +7,9 @@
 namespace {
 
 using fixtures::Load;
+using fixtures::Pattern;
 using fixtures::PngKind;
 using fixtures::Rgba;
-
-// A picture with colour, black, partial alpha and a hole, different for every seed.
-std::vector<uint32_t> Pattern(int w, int h, uint32_t seed) {
-  std::vector<uint32_t> px;
-  uint32_t s = seed * 2654435761u + 1;
-  for (int i = 0; i < w * h; ++i) {
-    s = s * 1664525u + 1013904223u;
-    const uint32_t kind = (s >> 28) % 4;
-    // Few enough colours for a palette picture.
-    const uint32_t r = (s >> 8) % 4 * 80, g = (s >> 12) % 4 * 80, b = (s >> 16) % 4 * 80;
-    if (kind == 0) {
-      px.push_back(Rgba(0, 0, 0, 255));
-    } else if (kind == 1) {
-      px.push_back(Rgba(r, g, 7, (s >> 4) % 2 * 128 + 64));
-    } else {
-      px.push_back(Rgba(r, g, b, 255));
-    }
-  }
-  return px;
-}
 
 struct Outcome {
   std::vector<uint32_t> frame;
