@@ -4,9 +4,9 @@
 #include <cairo.h>
 
 #include "canvas.h"
+#include "core/state.h"
 #include "gen.h"
 #include "scene.h"
-#include "shell/state.h"
 
 namespace {
 

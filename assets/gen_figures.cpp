@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "canvas.h"
+#include "core/catalogue.h"
 #include "figure_model.h"
 #include "gen.h"
-#include "shell/catalogue.h"
 
 namespace {
 

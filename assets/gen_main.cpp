@@ -8,8 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include "core/catalogue.h"
 #include "gen.h"
-#include "shell/catalogue.h"
 
 namespace gen {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "canvas.h"
+#include "core/catalogue.h"
 #include "gen.h"
-#include "shell/catalogue.h"
 
 namespace uiart {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/catalogue.h"
 #include "rooms/room_table.h"
-#include "shell/catalogue.h"
 #include "world/room_content.h"
 
 namespace scene {

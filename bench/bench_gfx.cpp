@@ -12,10 +12,10 @@
 #include <tuple>
 #include <vector>
 
+#include "core/assets.h"
+#include "core/catalogue.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
-#include "shell/assets.h"
-#include "shell/catalogue.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <string>
 
+#include "core/state.h"
 #include "measure.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "shell/screen_setup.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "core/assets.h"
+#include "core/sounds.h"
 #include "measure.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
-#include "shell/assets.h"
 #include "shell/main.h"
-#include "shell/sounds.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/state.h"
 #include "measure.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "rooms/rooms.h"
 #include "shell/main.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
-#include "shell/state.h"
 
 // The reader's caption and pause need no window or clock here.
 void SetWindowCaption(int, const Text&) {}

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
-#include "shell/state.h"
 
 void SetWindowCaption(int, const Text&) {}
 void SleepMs(int) {}

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "../bench/measure.h"
+#include "core/state.h"
 #include "platform/harness.h"
 #include "shell/main.h"
-#include "shell/state.h"
 
 namespace {
 

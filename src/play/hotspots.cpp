@@ -5,12 +5,12 @@
 
 #include <initializer_list>
 
+#include "core/sounds.h"
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/platform.h"
 #include "play/play_sound.h"
 #include "play/room_changes.h"
-#include "shell/sounds.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // Every pop-up whose thing is there is drawn each frame, whatever its fade: at 0 it is
 // invisible. Icons are scaled and turned after their draw, so they show the size and angle
 // set one frame earlier; the box sprites of the proximity test pulse along with them.
+#include "core/sprites.h"
+#include "core/state.h"
 #include "play/ambient.h"
 #include "play/hotspots.h"
 #include "play/panel.h"
 #include "platform/platform.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

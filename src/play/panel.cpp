@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/platform.h"
 #include "play/play_loop.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // is read, so a key held in one pass shows in the next pass's picture.
 #include "play/play_loop.h"
 
+#include "core/sounds.h"
 #include "platform/platform.h"
 #include "play/ambient.h"
 #include "play/guard.h"
@@ -14,7 +15,6 @@
 #include "rooms/rooms.h"
 #include "shell/main.h"
 #include "shell/reset.h"
-#include "shell/sounds.h"
 
 int32_t startBannerTimer = 0;
 Screen playHandOver = SCREEN_PLAY;

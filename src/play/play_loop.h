@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 // The controls-board timer: lives for one run of the play loop, 0 whenever it is entered.
 extern int32_t startBannerTimer;

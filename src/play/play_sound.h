@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/state.h"
 #include "platform/platform.h"
-#include "shell/state.h"
 
 // Every sound start of a game is skipped while sound is switched off.
 inline void PlaySound(int sound) {

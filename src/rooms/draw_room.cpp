@@ -1,8 +1,8 @@
+#include "core/sprites.h"
+#include "core/state.h"
 #include "rooms/room_table.h"
 #include "rooms/rooms.h"
 #include "rooms/special_rooms.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 // A helicopter; the rotor frames take the tilt from their next draw on.
 void DrawHelicopter(int first, int x, int y, int rotor, float tilt) {

@@ -1,8 +1,8 @@
 // The room graph as the player can walk it: the fixed edges of every room, and the doors,
 // gates and helicopter rides the world build lays out.
+#include "core/state.h"
 #include "rooms/room_table.h"
 #include "rooms/rooms.h"
-#include "shell/state.h"
 
 std::vector<RoomStep> WaysOn(int room) {
   std::vector<RoomStep> ways;

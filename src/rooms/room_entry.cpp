@@ -1,9 +1,9 @@
 #include <array>
 #include <cmath>
 
+#include "core/state.h"
 #include "rooms/room_table.h"
 #include "rooms/rooms.h"
-#include "shell/state.h"
 
 namespace {
 

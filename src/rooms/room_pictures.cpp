@@ -2,11 +2,11 @@
 // so that a room change never waits for its pictures.
 #include <vector>
 
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/platform.h"
 #include "rooms/room_table.h"
 #include "rooms/rooms.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "core/sounds.h"
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/platform.h"
 #include "play/play_sound.h"
 #include "rooms/rooms.h"
-#include "shell/sounds.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The game-over screen: the final score, the banner and the running figure, and, for a
 // score that reaches the best-ten table, up to three initials, the new row and the save.
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
 #include "shell/main.h"
 #include "shell/reset.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

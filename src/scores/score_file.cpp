@@ -3,9 +3,9 @@
 // signature, so a damaged or hand-edited file is refused.
 #include "scores/score_file.h"
 
+#include "core/state.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
-#include "shell/state.h"
 
 namespace {
 

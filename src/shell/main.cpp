@@ -1,9 +1,9 @@
 #include "shell/main.h"
 
+#include "core/sounds.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
 #include "shell/reset.h"
-#include "shell/sounds.h"
 
 namespace {
 

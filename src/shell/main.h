@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 // The program: start-up, the screen loop, the program end. Returns the exit code.
 int Main();

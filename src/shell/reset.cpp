@@ -1,9 +1,9 @@
 #include "shell/reset.h"
 
+#include "core/sounds.h"
+#include "core/state.h"
 #include "play/hotspots.h"
 #include "rooms/rooms.h"
-#include "shell/sounds.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "shell/screen_setup.h"
 
+#include "core/assets.h"
+#include "core/catalogue.h"
+#include "core/sounds.h"
+#include "core/state.h"
 #include "platform/platform.h"
 #include "rooms/rooms.h"
-#include "shell/assets.h"
-#include "shell/catalogue.h"
 #include "shell/reset.h"
-#include "shell/sounds.h"
-#include "shell/state.h"
 #include "world/world.h"
 
 void SetUpTitleScreen() {

@@ -1,11 +1,11 @@
 // The title screen: the backdrop darkening, the credits lines fading one after another,
 // the start prompt, the best-ten table, the title music, and the start and sound keys.
+#include "core/sounds.h"
+#include "core/sprites.h"
 #include "platform/platform.h"
 #include "shell/main.h"
 #include "shell/reset.h"
 #include "shell/screen_setup.h"
-#include "shell/sounds.h"
-#include "shell/sprites.h"
 #include "shell/title.h"
 
 namespace {

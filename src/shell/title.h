@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 // The title screen's passes after its set-up, until a start key or the window's close.
 Screen RunTitleLoop();

@@ -1,6 +1,6 @@
 #include "world/world.h"
 
-#include "shell/state.h"
+#include "core/state.h"
 #include "world/room_content.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/assets.h"
-#include "shell/catalogue.h"
+#include "core/assets.h"
+#include "core/catalogue.h"
 
 namespace {
 

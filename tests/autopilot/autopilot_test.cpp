@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/state.h"
 #include "platform/harness.h"
 #include "shell/main.h"
-#include "shell/state.h"
 #include "tools/autopilot/autopilot.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "platform/harness.h"
-#include "shell/state.h"
 #include "tools/autopilot/autopilot.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "core/state.h"
 #include "gfx_fixtures.h"
-#include "shell/state.h"
 
 namespace {
 

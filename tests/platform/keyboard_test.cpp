@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
-#include "shell/state.h"
 
 namespace {
 

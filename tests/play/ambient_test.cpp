@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/sounds.h"
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/gfx_fixtures.h"
 #include "play/ambient.h"
 #include "play/play_fixture.h"
-#include "shell/sounds.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

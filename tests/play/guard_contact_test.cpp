@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "core/sounds.h"
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/gfx_fixtures.h"
 #include "play/guard.h"
 #include "play/play_fixture.h"
-#include "shell/sounds.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

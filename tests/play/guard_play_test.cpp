@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "core/sounds.h"
 #include "play/guard.h"
 #include "play/play_fixture.h"
 #include "play/play_loop.h"
 #include "rooms/rooms.h"
 #include "shell/main.h"
-#include "shell/sounds.h"
 #include "world/world.h"
 
 namespace {

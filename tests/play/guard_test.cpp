@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/sounds.h"
 #include "play/guard.h"
 #include "play/play_fixture.h"
-#include "shell/sounds.h"
 
 namespace {
 

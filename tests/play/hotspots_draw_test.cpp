@@ -7,11 +7,11 @@
 #include <map>
 #include <vector>
 
+#include "core/sprites.h"
 #include "platform/gfx_fixtures.h"
 #include "play/hotspots.h"
 #include "play/play_fixture.h"
 #include "shell/screen_setup.h"
-#include "shell/sprites.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/sounds.h"
+#include "core/sprites.h"
 #include "play/hotspots.h"
 #include "play/play_fixture.h"
 #include "shell/screen_setup.h"
-#include "shell/sounds.h"
-#include "shell/sprites.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/sprites.h"
 #include "platform/gfx_fixtures.h"
 #include "play/panel.h"
 #include "play/play_fixture.h"
 #include "play/play_loop.h"
 #include "shell/main.h"
-#include "shell/sprites.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <map>
 #include <vector>
 
+#include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "platform/sound_wav.h"
 #include "shell/reset.h"
-#include "shell/state.h"
 #include "world/world.h"
 
 namespace play_test {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/sounds.h"
 #include "play/play_fixture.h"
 #include "play/play_loop.h"
 #include "shell/main.h"
-#include "shell/sounds.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/sounds.h"
 #include "play/play_fixture.h"
 #include "play/player.h"
-#include "shell/sounds.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <iterator>
 #include <vector>
 
+#include "core/sounds.h"
 #include "play/play_fixture.h"
 #include "play/hotspots.h"
 #include "play/room_changes.h"
 #include "play/set_pieces.h"
-#include "shell/sounds.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include <vector>
 
+#include "core/sounds.h"
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/gfx_fixtures.h"
 #include "play/play_fixture.h"
 #include "play/play_loop.h"
 #include "play/set_pieces.h"
 #include "shell/main.h"
-#include "shell/sounds.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

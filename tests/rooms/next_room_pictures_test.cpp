@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "play/room_changes.h"
 #include "rooms/rooms.h"
 #include "shell/main.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/gfx_fixtures.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
 #include "shell/main.h"
 #include "shell/reset.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace fs = std::filesystem;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "scores/score_file.h"
 #include "scores/scores.h"
-#include "shell/state.h"
 
 namespace fs = std::filesystem;
 

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/sounds.h"
+#include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "shell/main.h"
-#include "shell/sounds.h"
-#include "shell/state.h"
 
 namespace fs = std::filesystem;
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue.h"
+#include "core/sounds.h"
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "platform/sound_wav.h"
-#include "shell/catalogue.h"
 #include "shell/screen_setup.h"
-#include "shell/sounds.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

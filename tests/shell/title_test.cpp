@@ -5,10 +5,10 @@
 #include <map>
 #include <vector>
 
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 #include "shell/title.h"
 
 namespace {

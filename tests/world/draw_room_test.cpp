@@ -3,12 +3,12 @@
 
 #include <vector>
 
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/gfx_fixtures.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "rooms/rooms.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

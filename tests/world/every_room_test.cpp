@@ -1,12 +1,12 @@
 // Every room of the world can be entered and is drawn from the real embedded pictures.
 #include <gtest/gtest.h>
 
+#include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "rooms/rooms.h"
 #include "shell/reset.h"
 #include "shell/screen_setup.h"
-#include "shell/state.h"
 
 namespace {
 

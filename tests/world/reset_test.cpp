@@ -4,9 +4,9 @@
 #include <array>
 #include <iterator>
 
+#include "core/state.h"
 #include "platform/harness.h"
 #include "shell/reset.h"
-#include "shell/state.h"
 #include "world/world.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/state.h"
 #include "platform/harness.h"
 #include "rooms/rooms.h"
-#include "shell/state.h"
 
 namespace {
 

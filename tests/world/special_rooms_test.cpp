@@ -6,6 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "core/sounds.h"
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/gfx_fixtures.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
@@ -13,9 +16,6 @@
 #include "shell/main.h"
 #include "rooms/rooms.h"
 #include "shell/reset.h"
-#include "shell/sounds.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace {
 

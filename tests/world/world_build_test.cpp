@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
+#include "core/state.h"
 #include "platform/harness.h"
-#include "shell/state.h"
 #include "world/world.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <set>
 #include <sstream>
 
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "shell/main.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 #include "tools/autopilot/pilot.h"
 
 namespace autopilot {

@@ -11,12 +11,12 @@
 #include <map>
 #include <queue>
 
+#include "core/sprites.h"
+#include "core/state.h"
 #include "platform/platform.h"
 #include "play/room_changes.h"
 #include "rooms/rooms.h"
 #include "rooms/room_table.h"
-#include "shell/sprites.h"
-#include "shell/state.h"
 
 namespace autopilot {
 

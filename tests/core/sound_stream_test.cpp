@@ -9,11 +9,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/assets.h"
+#include "core/sounds.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "platform/sound_compare.h"
-#include "shell/assets.h"
-#include "shell/sounds.h"
 
 namespace {
 

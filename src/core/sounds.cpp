@@ -1,7 +1,7 @@
-#include "shell/sounds.h"
+#include "core/sounds.h"
 
+#include "core/assets.h"
 #include "platform/platform.h"
-#include "shell/assets.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/assets.h"
+#include "core/assets.h"
 
 #include <cstring>
 

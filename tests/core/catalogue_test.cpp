@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "shell/catalogue.h"
-#include "shell/sprites.h"
+#include "core/catalogue.h"
+#include "core/sprites.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/assets.h"
+#include "core/sounds.h"
 #include "platform/platform.h"
-#include "shell/assets.h"
-#include "shell/sounds.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/assets.h"
+#include "core/sounds.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "platform/sound_wav.h"
-#include "shell/assets.h"
-#include "shell/sounds.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 // Types and table sizes that the rest of the game relies on: 8-bit intensities wrap,
 // reals are 32-bit, room tables serve rooms 1..164.
