@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/play_sound.h"
 #include "core/sounds.h"
 #include "core/sprites.h"
 #include "core/state.h"
 #include "platform/platform.h"
-#include "play/play_sound.h"
 
 namespace {
 

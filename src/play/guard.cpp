@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/play_sound.h"
 #include "core/sounds.h"
 #include "core/sprites.h"
 #include "core/state.h"
 #include "platform/platform.h"
-#include "play/play_sound.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <initializer_list>
 
+#include "core/play_sound.h"
 #include "core/sounds.h"
 #include "core/sprites.h"
 #include "core/state.h"
 #include "platform/platform.h"
-#include "play/play_sound.h"
 #include "play/room_changes.h"
 
 namespace {

@@ -2,18 +2,17 @@
 // is read, so a key held in one pass shows in the next pass's picture.
 #include "play/play_loop.h"
 
+#include "core/play_sound.h"
 #include "core/sounds.h"
 #include "platform/platform.h"
 #include "play/ambient.h"
 #include "play/guard.h"
 #include "play/hotspots.h"
 #include "play/panel.h"
-#include "play/play_sound.h"
 #include "play/player.h"
 #include "play/room_changes.h"
 #include "play/set_pieces.h"
 #include "rooms/rooms.h"
-#include "shell/main.h"
 #include "shell/reset.h"
 
 int32_t startBannerTimer = 0;

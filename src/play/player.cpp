@@ -2,10 +2,10 @@
 // back, started only from standing and always ending in a running state.
 #include "play/player.h"
 
+#include "core/play_sound.h"
 #include "core/sounds.h"
 #include "core/sprites.h"
 #include "platform/platform.h"
-#include "play/play_sound.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <initializer_list>
 
+#include "core/play_sound.h"
 #include "core/sounds.h"
 #include "platform/platform.h"
 #include "play/hotspots.h"
-#include "play/play_sound.h"
 
 namespace {
 

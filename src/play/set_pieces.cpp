@@ -2,11 +2,11 @@
 // helicopters, the token game of room 106, the skull ring of room 70 and the finale jingle.
 #include "play/set_pieces.h"
 
+#include "core/play_sound.h"
 #include "core/sounds.h"
 #include "core/sprites.h"
 #include "core/state.h"
 #include "platform/platform.h"
-#include "play/play_sound.h"
 #include "play/room_changes.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "core/play_sound.h"
 #include "core/sounds.h"
 #include "core/sprites.h"
 #include "core/state.h"
 #include "platform/platform.h"
-#include "play/play_sound.h"
 #include "rooms/rooms.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include "core/state.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
-#include "shell/main.h"
 #include "shell/reset.h"
 
 namespace {
