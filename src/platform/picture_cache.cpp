@@ -8,7 +8,6 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace gfx {
 
@@ -50,7 +49,6 @@ struct PictureKeyHash {
 
 template <typename V>
 using KeyMap = std::unordered_map<PictureKey, V, PictureKeyHash>;
-using KeySet = std::unordered_set<PictureKey, PictureKeyHash>;
 
 PictureKey PixelsKey(const Source& src, bool alpha) { return {src.id, alpha, Form::Pixels, 0, 0}; }
 
@@ -58,6 +56,7 @@ PictureKey PixelsKey(const Source& src, bool alpha) { return {src.id, alpha, For
 
 // What one key holds: by the key's form, one of the three.
 struct Entry {
+  const Source* src = nullptr;  // entries go with their source, so this never dangles
   std::shared_ptr<const Pixels> pixels;
   std::shared_ptr<const Mask> mask;
   std::shared_ptr<const Shown> shown;
@@ -71,13 +70,16 @@ Entry Of(std::shared_ptr<const Shown> s) { Entry e; e.bytes = s->Bytes(); e.show
 
 void HandOverFreed();
 
+struct Cache;
+bool Wanted(const Entry& e);
+
 struct Cache {
   KeyMap<Entry> entries;
   size_t bytes = 0;
   size_t limit = kDefaultCacheLimit;
   uint64_t clock = 0;
-  std::unordered_set<uint64_t> wanted;  // sources of the last list asked for
-  uint64_t wantedVersion = 0;           // changes with `wanted` and `limit`
+  uint64_t list = 1;           // the last list asked for; its sources carry it as wantedIn
+  uint64_t wantedVersion = 0;  // changes with the list, the limit and what is forgotten
   // The last trim's bound, good while the wanted set stays and nothing is forgotten.
   size_t trimmedTo = 0;
   uint64_t trimmedVersion = UINT64_MAX;
@@ -92,10 +94,11 @@ struct Cache {
   }
 
   // The one way in: keeps what is already there.
-  void Keep(const PictureKey& key, Entry e) {
+  void Keep(const PictureKey& key, const Source& src, Entry e) {
     auto [it, fresh] = entries.try_emplace(key);
     it->second.lastUse = ++clock;
     if (!fresh) return;
+    e.src = &src;
     e.lastUse = it->second.lastUse;
     bytes += e.bytes;
     it->second = std::move(e);
@@ -117,23 +120,26 @@ struct Cache {
     if (bytes <= limit) return;
     if (trimmedVersion == wantedVersion && bytes <= trimmedTo) return;
     size_t wantedBytes = 0;
-    std::vector<std::pair<uint64_t, PictureKey>> victims;
     for (const auto& [key, e] : entries) {
-      if (wanted.count(key.source) != 0) {
-        wantedBytes += e.bytes;
-      } else if (keep == nullptr || !key.SamePicture(*keep)) {
-        victims.push_back({e.lastUse, key});
-      }
+      if (Wanted(e)) wantedBytes += e.bytes;
     }
     const size_t bound = limit + wantedBytes;
     trimmedTo = bound;
     trimmedVersion = wantedVersion;
     if (bytes <= bound) return;
-    std::sort(victims.begin(), victims.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [lastUse, key] : victims) {
-      if (bytes <= bound) break;
-      Drop(entries.find(key));
+    std::vector<std::pair<uint64_t, PictureKey>> victims;
+    for (const auto& [key, e] : entries) {
+      if (!Wanted(e) && (keep == nullptr || !key.SamePicture(*keep))) {
+        victims.push_back({e.lastUse, key});
+      }
+    }
+    // Oldest first, taken one by one: most trims evict only a few.
+    const auto newer = [](const auto& a, const auto& b) { return a.first > b.first; };
+    std::make_heap(victims.begin(), victims.end(), newer);
+    while (bytes > bound && !victims.empty()) {
+      std::pop_heap(victims.begin(), victims.end(), newer);
+      Drop(entries.find(victims.back().second));
+      victims.pop_back();
     }
     HandOverFreed();
   }
@@ -141,6 +147,8 @@ struct Cache {
 
 // Never destroyed: sprites may let go of their sources during the program's exit.
 Cache& cache = *new Cache;
+
+bool Wanted(const Entry& e) { return e.src->wantedIn == cache.list; }
 
 // ---- decoding ahead ---------------------------------------------------------------------
 //
@@ -151,11 +159,13 @@ struct Job {
   // Dropped: taken back before it started; no worker will run it.
   enum class State { Queued, Running, Done, Dropped };
   PictureKey key;  // Pixels: the picture itself; Shown: the shown copy (and mask) alone
+  const Source* src = nullptr;  // null once the source is gone; the game thread's alone
   const uint8_t* png = nullptr;
   size_t size = 0;
   int w = 0, h = 0;
   bool wantMask = false;
   State state = State::Queued;
+  uint64_t list = 0;  // the last list that placed it in the order
   // Written by the worker while Running, read once Done.
   std::shared_ptr<Pixels> pixels;  // null when the picture did not decode
   std::shared_ptr<Shown> shown;
@@ -254,9 +264,11 @@ void HandOverFreed() {
 
 // A finished job's results into the cache, where not there yet.
 void KeepResults(Job& job) {
-  if (job.pixels) cache.Keep(job.key, Of(std::shared_ptr<const Pixels>(job.pixels)));
-  if (job.shown) cache.Keep(job.key, Of(std::shared_ptr<const Shown>(job.shown)));
-  if (job.mask) cache.Keep(job.key.MaskKey(), Of(std::shared_ptr<const Mask>(job.mask)));
+  if (job.src == nullptr) return;
+  const Source& src = *job.src;
+  if (job.pixels) cache.Keep(job.key, src, Of(std::shared_ptr<const Pixels>(job.pixels)));
+  if (job.shown) cache.Keep(job.key, src, Of(std::shared_ptr<const Shown>(job.shown)));
+  if (job.mask) cache.Keep(job.key.MaskKey(), src, Of(std::shared_ptr<const Mask>(job.mask)));
 }
 
 // The finished job for key, waiting while a worker is on it. Null: no job, or one not yet
@@ -283,15 +295,18 @@ bool Ready(const PictureKey& key, bool withMask) {
 
 void ForgetSource(uint64_t id) {
   ++cache.wantedVersion;
-  cache.wanted.erase(id);
   for (auto it = cache.entries.begin(); it != cache.entries.end();) {
     it = it->first.source == id ? cache.Drop(it) : std::next(it);
   }
   {
     std::lock_guard<std::mutex> hold(workers.lock);
     for (auto it = workers.jobs.begin(); it != workers.jobs.end();) {
-      const bool queued = it->second->state == Job::State::Queued;
-      it = queued && it->first.source == id ? workers.DropQueued(it) : std::next(it);
+      if (it->first.source != id) {
+        ++it;
+        continue;
+      }
+      it->second->src = nullptr;  // what is under way is thrown away when done
+      it = it->second->state == Job::State::Queued ? workers.DropQueued(it) : std::next(it);
     }
   }
   HandOverFreed();
@@ -325,7 +340,7 @@ std::shared_ptr<const Pixels> GetPixels(Source& src, bool useAlpha) {
       return nullptr;
     }
   }
-  cache.Keep(key, Of(pixels));
+  cache.Keep(key, src, Of(pixels));
   cache.Trim(&key);
   return pixels;
 }
@@ -339,7 +354,7 @@ std::shared_ptr<const Mask> GetMask(Source& src, bool useAlpha) {
   std::shared_ptr<const Pixels> pixels = GetPixels(src, useAlpha);
   if (!pixels) return nullptr;
   std::shared_ptr<const Mask> mask = BuildMask(*pixels);
-  cache.Keep(key, Of(mask));
+  cache.Keep(key, src, Of(mask));
   cache.Trim(&key);
   return mask;
 }
@@ -358,7 +373,7 @@ std::shared_ptr<const Shown> GetShown(Source& src, bool useAlpha, int dw, int dh
   std::shared_ptr<const Pixels> pic = pixels ? pixels : GetPixels(src, useAlpha);
   if (!pic) return nullptr;
   std::shared_ptr<const Shown> shown = MakeShown(*pic, dw, dh);
-  cache.Keep(key, Of(shown));
+  cache.Keep(key, src, Of(shown));
   // The mask now, while the picture is at hand; then the picture itself can go first.
   if (withMask) GetMask(src, useAlpha);
   cache.Trim(&key);
@@ -367,42 +382,48 @@ std::shared_ptr<const Shown> GetShown(Source& src, bool useAlpha, int dw, int dh
 
 void DecodeAhead(const std::vector<Want>& wants) {
   TakeFinishedPictures();
-  std::unordered_set<uint64_t> wanted;
-  for (const Want& w : wants) wanted.insert(w.src->id);
-  cache.wanted.swap(wanted);
+  const uint64_t list = ++cache.list;
+  for (const Want& w : wants) w.src->wantedIn = list;
   ++cache.wantedVersion;
+  // What is not at hand yet, in the order asked; the cache is the game thread's own.
+  struct Work {
+    PictureKey key;
+    const Want* want;
+  };
+  std::vector<Work> missing;
+  for (const Want& w : wants) {
+    const PictureKey key = w.shownW == 0
+                               ? PixelsKey(*w.src, w.useAlpha)
+                               : PictureKey{w.src->id, w.useAlpha, Form::Shown, w.shownW, w.shownH};
+    if (!Ready(key, w.mask)) missing.push_back({key, &w});
+  }
   bool queued = false;
   {
     std::lock_guard<std::mutex> hold(workers.lock);
     std::deque<std::shared_ptr<Job>> order;
-    KeySet seen, placed;
-    for (const Want& w : wants) {
-      const PictureKey key = w.shownW == 0
-                                 ? PixelsKey(*w.src, w.useAlpha)
-                                 : PictureKey{w.src->id, w.useAlpha, Form::Shown, w.shownW, w.shownH};
-      if (!seen.insert(key).second || Ready(key, w.mask)) continue;
-      if (auto it = workers.jobs.find(key); it != workers.jobs.end()) {
-        if (it->second->state == Job::State::Queued) {
-          order.push_back(it->second);
-          placed.insert(key);
-        }
-        continue;
+    for (const Work& m : missing) {
+      auto [it, fresh] = workers.jobs.try_emplace(m.key);
+      std::shared_ptr<Job>& job = it->second;
+      if (fresh) {
+        const Source& src = *m.want->src;
+        job = std::make_shared<Job>();
+        job->key = m.key;
+        job->src = m.want->src;
+        job->png = src.png;
+        job->size = src.pngSize;
+        job->w = src.w;
+        job->h = src.h;
+        job->wantMask = m.want->mask;
+        queued = true;
       }
-      auto job = std::make_shared<Job>();
-      job->key = key;
-      job->png = w.src->png;
-      job->size = w.src->pngSize;
-      job->w = w.src->w;
-      job->h = w.src->h;
-      job->wantMask = w.mask;
-      workers.jobs.emplace(key, job);
-      order.push_back(std::move(job));
-      placed.insert(key);
-      queued = true;
+      if (job->state == Job::State::Queued && job->list != list) {
+        job->list = list;
+        order.push_back(job);
+      }
     }
     // Work the list no longer asks for is not started; what is under way finishes.
     for (auto it = workers.jobs.begin(); it != workers.jobs.end();) {
-      const bool drop = it->second->state == Job::State::Queued && placed.count(it->first) == 0;
+      const bool drop = it->second->state == Job::State::Queued && it->second->list != list;
       it = drop ? workers.DropQueued(it) : std::next(it);
     }
     workers.order.swap(order);
@@ -429,7 +450,7 @@ void TakeFinishedPictures() {
   }
   if (finished.empty()) return;
   for (const std::shared_ptr<Job>& job : finished) {
-    if (cache.wanted.count(job->key.source) != 0) KeepResults(*job);
+    if (job->src != nullptr && job->src->wantedIn == cache.list) KeepResults(*job);
   }
   cache.Trim(nullptr);
 }
@@ -438,7 +459,7 @@ void ReleasePictures() {
   workers.Stop();
   for (auto it = cache.entries.begin(); it != cache.entries.end();) it = cache.Drop(it);
   cache.freed.clear();
-  cache.wanted.clear();
+  ++cache.list;  // nothing is wanted
   ++cache.wantedVersion;
 }
 

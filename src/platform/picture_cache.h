@@ -32,6 +32,7 @@ struct Source {
   bool hasAlpha = false;
   bool failed = false;   // the picture data turned out to be damaged
   bool lasting = false;  // the PNG bytes outlive every sprite: workers may read them
+  mutable uint64_t wantedIn = 0;  // the last list of pictures to keep that named it
 };
 
 // Null when the picture is damaged (the source is then marked failed).
