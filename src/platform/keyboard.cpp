@@ -152,9 +152,10 @@ void ClearKeyboard() {
 void PollKeyboard() {
   snapshot.fill(0);
   const gfx::HarnessState& h = gfx::Harness();
+  const int64_t pass = gfx::PassCount();
   if (gfx::Headless() || !h.keyScript.empty()) {
     for (const gfx::KeyHold& k : h.keyScript) {
-      if (k.code >= 0 && k.code < 256 && k.fromPass <= gfx::PassCount() && gfx::PassCount() < k.toPass) {
+      if (k.code >= 0 && k.code < 256 && k.fromPass <= pass && pass < k.toPass) {
         snapshot[size_t(k.code)] = 1;
       }
     }
@@ -166,9 +167,9 @@ void PollKeyboard() {
     ForgetTaps();
     return;
   }
-  if (tapPass != gfx::PassCount()) {
+  if (tapPass != pass) {
     // The first snapshot since the last PresentFrame: this pass replays the taps made since.
-    tapPass = gfx::PassCount();
+    tapPass = pass;
     for (size_t c = 0; c < tapped.size(); ++c) {
       tapped[c] = unseenPress[c] != 0 && down[c] == 0;
       if (tapped[c]) unseenPress[c] = 0;

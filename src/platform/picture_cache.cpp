@@ -51,6 +51,9 @@ template <typename V>
 using KeyMap = std::unordered_map<PictureKey, V, PictureKeyHash>;
 
 PictureKey PixelsKey(const Source& src, bool alpha) { return {src.id, alpha, Form::Pixels, 0, 0}; }
+PictureKey ShownKey(const Source& src, bool alpha, int w, int h) {
+  return {src.id, alpha, Form::Shown, w, h};
+}
 
 // ---- the cache ------------------------------------------------------------------------
 
@@ -64,14 +67,26 @@ struct Entry {
   uint64_t lastUse = 0;
 };
 
-Entry Of(std::shared_ptr<const Pixels> p) { Entry e; e.bytes = p->Bytes(); e.pixels = std::move(p); return e; }
-Entry Of(std::shared_ptr<const Mask> m) { Entry e; e.bytes = m->Bytes(); e.mask = std::move(m); return e; }
-Entry Of(std::shared_ptr<const Shown> s) { Entry e; e.bytes = s->Bytes(); e.shown = std::move(s); return e; }
+Entry Of(std::shared_ptr<const Pixels> p) {
+  Entry e;
+  e.bytes = p->Bytes();
+  e.pixels = std::move(p);
+  return e;
+}
+Entry Of(std::shared_ptr<const Mask> m) {
+  Entry e;
+  e.bytes = m->Bytes();
+  e.mask = std::move(m);
+  return e;
+}
+Entry Of(std::shared_ptr<const Shown> s) {
+  Entry e;
+  e.bytes = s->Bytes();
+  e.shown = std::move(s);
+  return e;
+}
 
 void HandOverFreed();
-
-struct Cache;
-bool Wanted(const Entry& e);
 
 struct Cache {
   KeyMap<Entry> entries;
@@ -85,6 +100,8 @@ struct Cache {
   uint64_t trimmedVersion = UINT64_MAX;
   // Evicted pictures, freed by a worker: unmapping megabytes is slow for a pass to wait on.
   std::vector<std::shared_ptr<const void>> freed;
+
+  bool Wants(const Source& src) const { return src.wantedIn == list; }
 
   Entry* Find(const PictureKey& key) {
     auto it = entries.find(key);
@@ -121,7 +138,7 @@ struct Cache {
     if (trimmedVersion == wantedVersion && bytes <= trimmedTo) return;
     size_t wantedBytes = 0;
     for (const auto& [key, e] : entries) {
-      if (Wanted(e)) wantedBytes += e.bytes;
+      if (Wants(*e.src)) wantedBytes += e.bytes;
     }
     const size_t bound = limit + wantedBytes;
     trimmedTo = bound;
@@ -129,7 +146,7 @@ struct Cache {
     if (bytes <= bound) return;
     std::vector<std::pair<uint64_t, PictureKey>> victims;
     for (const auto& [key, e] : entries) {
-      if (!Wanted(e) && (keep == nullptr || !key.SamePicture(*keep))) {
+      if (!Wants(*e.src) && (keep == nullptr || !key.SamePicture(*keep))) {
         victims.push_back({e.lastUse, key});
       }
     }
@@ -147,8 +164,6 @@ struct Cache {
 
 // Never destroyed: sprites may let go of their sources during the program's exit.
 Cache& cache = *new Cache;
-
-bool Wanted(const Entry& e) { return e.src->wantedIn == cache.list; }
 
 // ---- decoding ahead ---------------------------------------------------------------------
 //
@@ -190,6 +205,7 @@ struct Workers {
   std::deque<std::shared_ptr<Job>> order;
   std::vector<std::shared_ptr<const void>> toFree;
   std::vector<std::thread> threads;
+  size_t done = 0;  // jobs in the table that are done, so a pass with none looks no further
   bool stop = false;
 
   void Run() {
@@ -213,6 +229,7 @@ struct Workers {
       job->Run();
       hold.lock();
       job->state = Job::State::Done;
+      ++done;
       finished.notify_all();
     }
   }
@@ -240,8 +257,9 @@ struct Workers {
     for (std::thread& t : threads) t.join();
     threads.clear();
     std::lock_guard<std::mutex> hold(lock);
-    for (auto it = jobs.begin(); it != jobs.end();) it = DropQueued(it);
+    jobs.clear();
     order.clear();
+    done = 0;
     toFree.clear();
     stop = false;
   }
@@ -284,6 +302,7 @@ std::shared_ptr<Job> TakeJob(const PictureKey& key) {
   }
   workers.finished.wait(hold, [&] { return job->state == Job::State::Done; });
   workers.jobs.erase(key);
+  --workers.done;
   return job;
 }
 
@@ -362,7 +381,7 @@ std::shared_ptr<const Mask> GetMask(Source& src, bool useAlpha) {
 std::shared_ptr<const Shown> GetShown(Source& src, bool useAlpha, int dw, int dh,
                                       const std::shared_ptr<const Pixels>& pixels, bool withMask) {
   if (src.failed) return nullptr;
-  const PictureKey key{src.id, useAlpha, Form::Shown, dw, dh};
+  const PictureKey key = ShownKey(src, useAlpha, dw, dh);
   if (Entry* e = cache.Find(key)) return e->shown;
   if (std::shared_ptr<Job> job = TakeJob(key); job && job->shown) {
     std::shared_ptr<const Shown> shown = job->shown;
@@ -392,9 +411,8 @@ void DecodeAhead(const std::vector<Want>& wants) {
   };
   std::vector<Work> missing;
   for (const Want& w : wants) {
-    const PictureKey key = w.shownW == 0
-                               ? PixelsKey(*w.src, w.useAlpha)
-                               : PictureKey{w.src->id, w.useAlpha, Form::Shown, w.shownW, w.shownH};
+    const PictureKey key = w.shownW == 0 ? PixelsKey(*w.src, w.useAlpha)
+                                         : ShownKey(*w.src, w.useAlpha, w.shownW, w.shownH);
     if (!Ready(key, w.mask)) missing.push_back({key, &w});
   }
   bool queued = false;
@@ -439,6 +457,8 @@ void TakeFinishedPictures() {
   std::vector<std::shared_ptr<Job>> finished;
   {
     std::lock_guard<std::mutex> hold(workers.lock);
+    if (workers.done == 0) return;
+    workers.done = 0;
     for (auto it = workers.jobs.begin(); it != workers.jobs.end();) {
       if (it->second->state == Job::State::Done) {
         finished.push_back(std::move(it->second));
@@ -448,9 +468,8 @@ void TakeFinishedPictures() {
       }
     }
   }
-  if (finished.empty()) return;
   for (const std::shared_ptr<Job>& job : finished) {
-    if (job->src != nullptr && job->src->wantedIn == cache.list) KeepResults(*job);
+    if (job->src != nullptr && cache.Wants(*job->src)) KeepResults(*job);
   }
   cache.Trim(nullptr);
 }

@@ -19,8 +19,8 @@
 
 #include "platform/harness.h"
 #include "platform/harness_state.h"
-#include "platform/sound.h"
 #include "platform/lasting.h"
+#include "platform/sound.h"
 #include "platform/platform.h"
 
 
