@@ -3,11 +3,13 @@
 // decode would give), and our own mixer with one voice per sound number on one SDL device.
 #include <SDL.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -449,12 +451,45 @@ namespace {
 
 bool Exists(const std::string& path) { return !path.empty() && ::access(path.c_str(), F_OK) == 0; }
 
-// Whether ALSA may reach a device: a sound card's playback node, or a configuration of the
-// player's or the system's that could send it somewhere else.
+// pcmC<card>D<device>p: a sound card's playback node.
+bool IsPlaybackNode(const char* name) {
+  if (std::strncmp(name, "pcmC", 4) != 0) return false;
+  const size_t n = std::strlen(name);
+  return n > 4 && name[n - 1] == 'p';
+}
+
+// Whether this user may play on the node. Without the right to it (not in the audio group,
+// not at the seat) or without a driver behind it, ALSA could only fail, and noisily. The open
+// never waits and is closed at once: it is the device SDL would open a moment later anyway.
+bool PlaybackNodeOpens(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  switch (errno) {
+    case EACCES:
+    case EPERM:
+    case ENXIO:
+    case ENODEV:
+    case ENOENT:
+      return false;
+    default:
+      return true;  // busy with another program, or a failure that proves nothing
+  }
+}
+
+// Whether ALSA may reach a device: a sound card's playback node this user may open, or a
+// configuration of the player's or the system's that could send it somewhere else.
 bool AlsaMayHaveADevice() {
   if (DIR* d = ::opendir("/dev/snd")) {
     bool card = false;
-    while (const dirent* e = ::readdir(d)) card = card || std::strncmp(e->d_name, "pcmC", 4) == 0;
+    while (const dirent* e = ::readdir(d)) {
+      if (IsPlaybackNode(e->d_name) && PlaybackNodeOpens(std::string("/dev/snd/") + e->d_name)) {
+        card = true;
+        break;
+      }
+    }
     ::closedir(d);
     if (card) return true;
   }
@@ -494,7 +529,8 @@ bool OfferOnlyReachableAudio() {
     drivers += name;
   }
   if (drivers.empty()) return false;
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+  // Above an environment variable that is set but empty.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   return true;
 }
 
@@ -512,6 +548,11 @@ void NoSound(const char* why) {
 void PlatformOpenAudio() {
   if (device != 0) return;
   if (gfx::Headless()) return;  // tests and tools: sounds load and mix, nothing is heard
+  // An empty SDL_AUDIODRIVER asks for no driver: SDL is told to read it as unset, else it
+  // would try every driver, ALSA among them, and keep the choice below from it.
+  const char* variable = std::getenv("SDL_AUDIODRIVER");
+  if (variable != nullptr && variable[0] == '\0')
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, nullptr, SDL_HINT_OVERRIDE);
   const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
   const bool chosen = asked != nullptr && asked[0] != '\0';
   if (!OfferOnlyReachableAudio()) {
