@@ -32,8 +32,8 @@ struct Voice {
 // - The mixing thread (SDL's audio callback, or a test pulling by hand through
 //   harness::MixAudio) takes it once a pull, in MixFrames, and holds it to the end of the
 //   pull. Under it MixFrames calls Render for a voice with a stream, and Render calls
-//   Reposition and DecodeMore: neither takes a lock of its own, and the decoding of a
-//   track's next stretch is done there, under the lock.
+//   Reposition and DecodeMore; none of the three takes a lock of its own, so a track's
+//   next stretch is decoded there, on the mixing thread, under the lock.
 // - The game thread takes it briefly in every operation: a start, halt, suspension, resume,
 //   volume or SoundLoaded only changes or reads a voice's fields under it. A load decodes
 //   without it (a new voice and its stream are seen by no other thread until they are put
