@@ -10,7 +10,7 @@
 
 #include "platform/harness_state.h"
 #include "platform/keyboard.h"
-#include "platform/sound.h"
+#include "platform/sound_device.h"
 #include "platform/sprites.h"
 #include "platform/timing.h"
 #include "platform/window.h"

@@ -2,13 +2,22 @@
 // in one line of its own, with nothing from the sound libraries, and plays on; with SDL's disk
 // driver the title music is written out as before. Skipped where Xvfb is missing or the
 // machine may have a sound card, since then no start without a device can be arranged.
+// A sound card's node that this user may not open is arranged in a mount namespace of the
+// game's own, which takes root; without it those tests are skipped.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <chrono>
@@ -77,6 +86,103 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   return pid;
 }
 
+// A /dev/snd holding one playback node, pcmC0D0p, as the game alone sees it.
+struct FakeCard {
+  const char* what;
+  unsigned major, minor;
+  mode_t mode;
+  uid_t user;  // the game runs as this user (and its group of the same number)
+  bool opens;  // whether that user can open the node for playing: checked before the game starts
+};
+
+// Like Spawn, but in a mount namespace of its own in which /dev is a tmpfs of links to the
+// real entries plus the card's /dev/snd, and as the card's user. Nothing of it is seen outside
+// the namespace. -1 with `why` when that cannot be arranged here.
+pid_t SpawnWithCard(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                    const fs::path& cwd, const fs::path& out, const fs::path& err, const FakeCard& card,
+                    std::string* why) {
+  // Everything the child needs is made here: between fork and exec it only makes system calls.
+  const fs::path realDev = cwd / "real-dev";
+  fs::create_directories(realDev);
+  std::vector<std::string> targets, links;
+  for (const fs::directory_entry& e : fs::directory_iterator("/dev")) {
+    targets.push_back((realDev / e.path().filename()).string());
+    links.push_back(e.path().string());
+  }
+  const std::string node = "/dev/snd/pcmC0D0p";
+  const std::string realDevPath = realDev.string(), cwdPath = cwd.string(), outPath = out.string(),
+                    errPath = err.string();
+  std::vector<std::string> a = argv, e = env;
+  std::vector<char*> args, envp;
+  for (std::string& s : a) args.push_back(s.data());
+  args.push_back(nullptr);
+  for (std::string& s : e) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    *why = "no pipe";
+    return -1;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int step = 0;
+    const auto fail = [&](int at) {
+      const int what[2] = {at, errno};
+      (void)!::write(report[1], what, sizeof what);
+      ::_exit(127);
+    };
+    // Private first: nothing mounted below may reach the machine's own /dev.
+    if (::unshare(CLONE_NEWNS) != 0) fail(step);
+    ++step;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail(step);
+    ++step;
+    if (::mount("/dev", realDevPath.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) fail(step);
+    ++step;
+    if (::mount("tmpfs", "/dev", "tmpfs", MS_NOSUID, "mode=755") != 0) fail(step);
+    ++step;
+    for (size_t i = 0; i < links.size(); ++i) {
+      if (::symlink(targets[i].c_str(), links[i].c_str()) != 0) fail(step);
+    }
+    ++step;
+    if (::mkdir("/dev/snd", 0755) != 0 ||
+        ::mknod(node.c_str(), S_IFCHR | card.mode, makedev(card.major, card.minor)) != 0 ||
+        ::chmod(node.c_str(), card.mode) != 0)
+      fail(step);
+    ++step;
+    if (::chdir(cwdPath.c_str()) != 0) fail(step);
+    ++step;
+    if (card.user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(card.user) != 0 || ::setuid(card.user) != 0))
+      fail(step);
+    ++step;
+    const int fd = ::open(node.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool opened = fd >= 0 || errno == EBUSY;
+    if (fd >= 0) ::close(fd);
+    if (opened != card.opens) fail(step);
+    ++step;
+    const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int r = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (o < 0 || r < 0 || ::dup2(o, 1) < 0 || ::dup2(r, 2) < 0) fail(step);
+    ++step;
+    ::execve(args[0], args.data(), envp.data());
+    fail(step);
+  }
+  ::close(report[1]);
+  int what[2] = {0, 0};
+  const ssize_t got = pid > 0 ? ::read(report[0], what, sizeof what) : -1;
+  ::close(report[0]);
+  if (pid > 0 && got == 0) return pid;  // the report pipe closed at exec
+  if (pid > 0) ::waitpid(pid, nullptr, 0);
+  static const char* const steps[] = {"a mount namespace", "a private mount tree", "a second view of /dev",
+                                      "a tmpfs over /dev", "links to /dev",  "the fake node",
+                                      "the working folder", "the user",     "a node as arranged",
+                                      "the output files",  "the program"};
+  *why = pid <= 0 ? std::string("no fork")
+                  : std::string("cannot arrange ") + steps[std::min<size_t>(size_t(what[0]), std::size(steps) - 1)] +
+                        " (" + std::strerror(what[1]) + ")";
+  return -1;
+}
+
 // Exit code, or -1 when the process had not ended within `seconds`.
 int WaitFor(pid_t pid, double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -125,11 +231,12 @@ class NoSound : public ::testing::Test {
     bool ranOn = false;  // still running after a second and a half
     int exitCode = -1;   // after SIGTERM
     std::string err;
+    std::string unarranged;  // why the fake card could not be set up
   };
 
   // The game with nothing of this machine's sound setting: no sound server to find, no driver
-  // forced unless `extra` names one.
-  Outcome RunGame(const std::vector<std::string>& extra) const {
+  // forced unless `extra` names one; with `card`, it sees that card's node in /dev/snd.
+  Outcome RunGame(const std::vector<std::string>& extra, const FakeCard* card = nullptr) const {
     std::vector<std::string> env;
     const char* dropped[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "HOME",
                              "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "PULSE_SERVER",
@@ -151,7 +258,17 @@ class NoSound : public ::testing::Test {
     env.push_back("PULSE_SERVER=unix:" + (home_ / "no-server").string());  // and none is started
     for (const std::string& v : extra) env.push_back(v);
     Outcome o;
-    const pid_t pid = Spawn({QUORVEL_EXE}, env, home_, home_ / "game.out", home_ / "game.err");
+    pid_t pid = -1;
+    if (card == nullptr) {
+      pid = Spawn({QUORVEL_EXE}, env, home_, home_ / "game.out", home_ / "game.err");
+    } else {
+      // The game's folders become the card's user's.
+      std::error_code ignored;
+      (void)!::chown(home_.c_str(), card->user, card->user);
+      for (const fs::directory_entry& e : fs::recursive_directory_iterator(home_, ignored))
+        (void)!::lchown(e.path().c_str(), card->user, card->user);
+      pid = SpawnWithCard({QUORVEL_EXE}, env, home_, home_ / "game.out", home_ / "game.err", *card, &o.unarranged);
+    }
     if (pid <= 0) return o;
     o.ranOn = WaitFor(pid, 1.5) == -1;
     ::kill(pid, SIGTERM);  // as a window manager ending the session would
@@ -169,13 +286,51 @@ class NoSound : public ::testing::Test {
   std::string display_;
 };
 
+void ExpectOneLine(const std::string& err) {
+  EXPECT_EQ(err.rfind("quorvel: ", 0), 0u) << err;
+  EXPECT_NE(err.find("sound"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST_F(NoSound, OneLineSaysSoAndTheGameRuns) {
-  const Outcome o = RunGame({});
+  // An empty SDL_AUDIODRIVER asks for no driver, as if it were not set.
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"SDL_AUDIODRIVER="}}) {
+    SCOPED_TRACE(extra.empty() ? "no driver variable" : "an empty SDL_AUDIODRIVER");
+    const Outcome o = RunGame(extra);
+    EXPECT_TRUE(o.ranOn);
+    EXPECT_EQ(o.exitCode, 0);
+    ExpectOneLine(o.err);
+  }
+}
+
+// A playback node that this user cannot open is no device: still the one line.
+TEST_F(NoSound, ANodeThisUserMayNotOpenIsNoDevice) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a fake /dev/snd needs root (a mount namespace)";
+  constexpr uid_t kNobody = 65534;
+  const FakeCard cards[] = {
+      {"no driver behind the node (ENXIO)", 116, 16, 0660, 0, false},
+      {"not in the node's group, as outside the audio group or away from the seat (EACCES)", 116, 16, 0660,
+       kNobody, false},
+  };
+  for (const FakeCard& card : cards) {
+    SCOPED_TRACE(card.what);
+    const Outcome o = RunGame({}, &card);
+    if (!o.unarranged.empty()) GTEST_SKIP() << o.unarranged;
+    EXPECT_TRUE(o.ranOn);
+    EXPECT_EQ(o.exitCode, 0);
+    ExpectOneLine(o.err);
+  }
+}
+
+// Where a node opens, a device may be there: ALSA is still tried (here it finds no card).
+TEST_F(NoSound, ANodeThatOpensStillLeadsToAlsa) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a fake /dev/snd needs root (a mount namespace)";
+  const FakeCard card{"a node anyone may open (the null device's numbers)", 1, 3, 0666, 65534, true};
+  const Outcome o = RunGame({}, &card);
+  if (!o.unarranged.empty()) GTEST_SKIP() << o.unarranged;
   EXPECT_TRUE(o.ranOn);
   EXPECT_EQ(o.exitCode, 0);
-  EXPECT_EQ(o.err.rfind("quorvel: ", 0), 0u) << o.err;
-  EXPECT_NE(o.err.find("sound"), std::string::npos) << o.err;
-  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  EXPECT_NE(o.err.find("ALSA"), std::string::npos) << o.err;
 }
 
 TEST_F(NoSound, TheDiskDriverStillGetsTheMusic) {
