@@ -2,6 +2,7 @@
 # spelling a forbidden include are preprocessed in a copy of src/ made of links, and the
 # check must refuse each with its reason, and pass a file that keeps to its floor.
 # CXX: the compiler; SOURCE_DIR; WORK: a scratch folder; FLOORS: lowest first.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 file(GLOB folders LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*")
 foreach(folder IN LISTS folders)
@@ -13,7 +14,6 @@ foreach(folder IN LISTS folders)
     endforeach()
   endif()
 endforeach()
-file(WRITE "${WORK}/src/world/probe.h" "#pragma once\n#include \"../shell/reset.h\"\n")
 
 set(failures "")
 # name | floor | file under src/ | its text | what the refusal must say ("" : passes)
@@ -40,6 +40,10 @@ foreach(c IN LISTS cases)
   string(REPLACE "\\n" "\n" text "${text}")
   set(source "${WORK}/src/${path}")
   file(WRITE "${source}" "${text}\nint probe() { return 0; }\n")
+  if(text MATCHES "world/probe.h")
+    # A header of a low floor that reaches up to the floor of the file including it.
+    file(WRITE "${WORK}/src/world/probe.h" "#pragma once\n#include \"../shell/reset.h\"\n")
+  endif()
   set(depfile "${WORK}/probe.cpp.o.d")
   execute_process(COMMAND "${CXX}" -std=c++20 -I "${WORK}/src" -E -MD -MT probe.cpp.o
                           -MF "${depfile}" "${source}" -o /dev/null
@@ -52,7 +56,7 @@ foreach(c IN LISTS cases)
                           "-DSOURCE_DIR=${WORK}" "-DBUILD_DIR=${WORK}"
                           -P "${CMAKE_CURRENT_LIST_DIR}/platform_door.cmake"
                   RESULT_VARIABLE refused OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  file(REMOVE "${source}")
+  file(REMOVE "${source}" "${WORK}/src/world/probe.h")
   string(REGEX REPLACE "[ \t\n]+" " " said "${out}${err}")
   if(expect STREQUAL "")
     if(refused)

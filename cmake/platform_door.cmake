@@ -12,9 +12,10 @@
 # when the build runs under Ninja, which keeps dependencies in its own log. STAMP: touched
 # on success. With DEPFILES (file=floor pairs) alone, only those files are judged: the
 # check's own test.
-cmake_policy(SET CMP0057 NEW)
+cmake_minimum_required(VERSION 3.25)
 
 set(src "${SOURCE_DIR}/src/")
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" source_re "${SOURCE_DIR}")
 set(refused "")
 set(edges "")
 
@@ -38,7 +39,7 @@ function(judge floor at path out)
     else()
       set(why "not a header of a game floor")
     endif()
-  elseif(path MATCHES "^${SOURCE_DIR}/")
+  elseif(path MATCHES "^${source_re}/")
     set(why "outside src/: game code reaches no test, tool or benchmark file")
   elseif(path MATCHES "/(SDL2?|libpng[0-9]*|vorbis|ogg)/" OR
          path MATCHES "/(SDL[^/]*|png|pngconf|pnglibconf|zlib|zconf)\\.h$")
@@ -78,7 +79,7 @@ macro(judge_all file floor reached)
     if(why)
       file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
       set(target "${path}")
-      if(path MATCHES "^${SOURCE_DIR}/")
+      if(path MATCHES "^${source_re}/")
         file(RELATIVE_PATH target "${SOURCE_DIR}" "${path}")
       endif()
       string(APPEND refused "  ${shown} (floor ${floor}) reaches ${target}:\n      ${why}\n")
@@ -160,9 +161,12 @@ foreach(pair IN LISTS pairs)
   string(REGEX REPLACE "=[^=]*$" "" depfile "${pair}")
   string(REGEX REPLACE "^.*=" "" floor "${pair}")
   read_depfile("${depfile}" source reached)
+  if(NOT EXISTS "${source}")
+    continue()  # left behind by a file since removed
+  endif()
   judge_all("${source}" ${floor} reached)
   foreach(path IN LISTS reached)
-    if(path MATCHES "^${src}.*\\.h$")
+    if(path MATCHES "^${source_re}/src/.*\\.h$")
       list(APPEND headers "${path}")
     endif()
   endforeach()
@@ -170,6 +174,10 @@ endforeach()
 
 # A header's own includes, resolved as the compiler does: beside the header, then under
 # src/ (the one include folder the game has), else somewhere on the system.
+foreach(floor IN LISTS FLOORS)
+  file(GLOB_RECURSE floor_headers "${src}${floor}/*.h")
+  list(APPEND headers ${floor_headers})  # those no source includes as well
+endforeach()
 list(REMOVE_DUPLICATES headers)
 foreach(header IN LISTS headers)
   folder_of("${header}" floor)
@@ -190,7 +198,7 @@ foreach(header IN LISTS headers)
       set(name "")
       set(candidates "")
     endif()
-    set(found "/system/${name}")
+    set(found "<system>/${name}")
     foreach(c IN LISTS candidates)
       if(EXISTS "${c}")
         cmake_path(NORMAL_PATH c)
