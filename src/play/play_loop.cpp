@@ -13,7 +13,6 @@
 #include "play/room_changes.h"
 #include "play/set_pieces.h"
 #include "rooms/rooms.h"
-#include "shell/reset.h"
 
 int32_t startBannerTimer = 0;
 Screen playHandOver = SCREEN_PLAY;
@@ -104,7 +103,6 @@ void HandleSoundKeys() {
 void CheckAbandonKey() {
   if (!IsKeyDown(KEY_ESCAPE)) return;
   SleepMs(240);
-  ResetGame();
   playHandOver = SCREEN_TITLE;
 }
 

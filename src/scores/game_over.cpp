@@ -4,7 +4,6 @@
 #include "core/state.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
-#include "shell/reset.h"
 
 namespace {
 
@@ -144,7 +143,6 @@ Screen RunGameOverScreen() {
     if (!qualifies) {
       if (AnyKeyOf(kLeaveKeys, 5)) {
         SleepMs(240);
-        ResetGame();
         return SCREEN_TITLE;
       }
       continue;
@@ -166,7 +164,6 @@ Screen RunGameOverScreen() {
       InsertScore(e.letter[1] + e.letter[2] + e.letter[3]);
       SleepMs(111);
       SaveScoreTable();
-      ResetGame();
       return SCREEN_TITLE;
     }
   }

@@ -35,7 +35,9 @@ int Main() {
   ResetGame();
   LoadScoreTable();
 
-  // Each screen runs until it hands over and names the next; screens never nest.
+  // Each screen runs until it hands over and names the next; screens never nest. A hand-over
+  // to the title or to play starts from a new game, after the screen's own pause or save;
+  // the one from play to the game-over screen keeps the game that just ended.
   Screen screen = SCREEN_TITLE;
   while (screen != SCREEN_EXIT) {
     switch (screen) {
@@ -51,6 +53,7 @@ int Main() {
       case SCREEN_EXIT:
         break;
     }
+    if (screen == SCREEN_TITLE || screen == SCREEN_PLAY) ResetGame();
   }
   ReleaseRuntime();
   return 0;

@@ -4,7 +4,6 @@
 #include "core/sprites.h"
 #include "platform/platform.h"
 #include "shell/main.h"
-#include "shell/reset.h"
 #include "shell/screen_setup.h"
 #include "shell/title.h"
 
@@ -132,7 +131,6 @@ Screen RunTitleLoop() {
     PollKeyboard();
     if (StartKeyHeld()) {
       SleepMs(301);
-      ResetGame();
       return SCREEN_PLAY;
     }
     if (IsKeyDown(KEY_M)) {

@@ -1,5 +1,5 @@
-// Shared set-up for the play tests: held keys, sounds that tell by their level whether they
-// play, and a fresh game on the real platform in headless mode.
+// Shared helpers for the play tests: held keys and sounds that tell by their level whether
+// they play. A fresh game, which needs the new-game reset, is in shell/game_fixture.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,8 +14,6 @@
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "platform/sound_wav.h"
-#include "shell/reset.h"
-#include "world/world.h"
 
 namespace play_test {
 
@@ -50,30 +48,6 @@ class SoundProbe {
 
  private:
   std::map<int, int> levels_;
-};
-
-// A game as the title screen leaves it: platform up, world built, default table, reset.
-class GameFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    harness::Options options;
-    options.seed = 7;
-    harness::Configure(options);
-    ResetGlobalState();
-    StartPlatform(PLATFORM_BASE);
-    StartPlatform(PLATFORM_MEDIA);
-    OpenGameWindow(0, 0, 0, 1024, 768, u" Quorvel 1.0", WINDOW_STANDARD_CENTRED);
-    OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
-    for (int i = 1; i <= 10; ++i) g.scoreValue[i] = 600 - 50 * i;  // 550 down to 100
-    g.soundOn = 1;
-    BuildWorld();
-    ResetGame();
-  }
-  void TearDown() override {
-    SoundProbe::HaltAll();
-    StopPlatform();
-    harness::Reset();
-  }
 };
 
 }  // namespace play_test

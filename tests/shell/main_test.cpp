@@ -82,6 +82,27 @@ TEST_F(Program, StartKeyLeadsToPlayAndEscapeBackToTitle) {
   EXPECT_FALSE(ScoreFileWritten());
 }
 
+// The screen loop starts a new game at a hand-over to play (the title's passes dimmed its
+// backdrop; the reset brings it back) and keeps the ended game for the game-over screen.
+TEST_F(Program, AGameStartsNewAndEndsIntoTheGameOverScreenAsItWas) {
+  harness::HoldKey(KEY_ENTER, 5, 6);
+  int backdropAtFirstPlay = -1, energyAtGameOver = -1;
+  bool playing = false;
+  harness::OnPresent([&](int64_t pass) {
+    if (!playing && g.windowOpen == 1) {
+      playing = true;
+      backdropAtFirstPlay = g.titleBackdropAlpha;
+    }
+    if (pass == 20) g.playerEnergy = 0;  // the player collapses, the end fade follows
+    if (energyAtGameOver < 0 && harness::WindowCaption() == u" Quorvel - Game Over")
+      energyAtGameOver = g.playerEnergy;
+  });
+  harness::CloseWindowAtPass(3000);
+  EXPECT_EQ(Main(), 0);
+  EXPECT_EQ(backdropAtFirstPlay, 255);
+  EXPECT_EQ(energyAtGameOver, 0);
+}
+
 TEST_F(Program, CloseDuringPlayEndsWithZero) {
   harness::HoldKey(KEY_SPACE, 3, 4);
   harness::CloseWindowAtPass(30);

@@ -9,8 +9,8 @@
 #include "core/sprites.h"
 #include "platform/gfx_fixtures.h"
 #include "play/panel.h"
-#include "play/play_fixture.h"
 #include "play/play_loop.h"
+#include "shell/game_fixture.h"
 #include "shell/main.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "play/play_fixture.h"
 #include "rooms/rooms.h"
+#include "shell/game_fixture.h"
 #include "shell/main.h"
 #include "shell/screen_setup.h"
 
@@ -69,6 +69,7 @@ TEST_F(HotspotPlay, AGameAbandonedAtAQuestFloppyLeavesNoFlagToTheNext) {
     if (pass == 30) nearBeforeEsc = g.nearQuestFloppy;
   });
   EXPECT_EQ(RunPlayLoop(), SCREEN_TITLE);
+  ResetGame();  // the screen loop's, at every hand-over to the title
   EXPECT_EQ(nearBeforeEsc, 1);
   EXPECT_EQ(int(g.questFloppyPopupAlpha), 0);
 

@@ -9,9 +9,9 @@
 #include "core/sprites.h"
 #include "core/state.h"
 #include "platform/gfx_fixtures.h"
-#include "play/play_fixture.h"
 #include "play/play_loop.h"
 #include "play/set_pieces.h"
+#include "shell/game_fixture.h"
 #include "shell/main.h"
 
 namespace {

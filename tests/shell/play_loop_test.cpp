@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/sounds.h"
-#include "play/play_fixture.h"
 #include "play/play_loop.h"
+#include "shell/game_fixture.h"
 #include "shell/main.h"
 
 namespace {
@@ -345,6 +345,7 @@ TEST_F(PlayLoop, EscapeAbandonsTheGameEvenDuringTheEndFade) {
     g.playerScore = 1234;
     HoldAt(KEY_ESCAPE, 40);
     EXPECT_EQ(Run(), SCREEN_TITLE);
+    ResetGame();  // the screen loop's, at every hand-over to the title
     EXPECT_EQ(harness::PassCount(), 40);
     EXPECT_EQ(harness::SleepLog(), std::vector<int>{240});
     // The new game is already set up for the next start.

@@ -10,7 +10,7 @@
 #include "core/sprites.h"
 #include "platform/gfx_fixtures.h"
 #include "play/hotspots.h"
-#include "play/play_fixture.h"
+#include "shell/game_fixture.h"
 #include "shell/screen_setup.h"
 
 namespace {

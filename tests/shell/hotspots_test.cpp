@@ -8,7 +8,7 @@
 #include "core/sounds.h"
 #include "core/sprites.h"
 #include "play/hotspots.h"
-#include "play/play_fixture.h"
+#include "shell/game_fixture.h"
 #include "shell/screen_setup.h"
 
 namespace {

@@ -102,6 +102,7 @@ TEST_F(GameOver, ALeaveKeyReturnsToTheTitleWhenTheScoreStaysOut) {
     harness::HoldKey(KEY_A, 1, 3);
     harness::HoldKey(key, 3, kForever);
     EXPECT_EQ(Run(99), SCREEN_TITLE);
+    ResetGame();  // the screen loop's, at every hand-over to the title
     EXPECT_EQ(harness::PassCount(), 3);
     EXPECT_EQ(Sleeps(), std::vector<int>{240});
     EXPECT_EQ(CurrentTable(), kDefaults);

@@ -12,9 +12,9 @@
 #include "platform/gfx_fixtures.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
-#include "play/play_fixture.h"
-#include "shell/main.h"
 #include "rooms/rooms.h"
+#include "shell/game_fixture.h"
+#include "shell/main.h"
 #include "shell/reset.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "core/sounds.h"
 #include "play/guard.h"
-#include "play/play_fixture.h"
 #include "play/play_loop.h"
 #include "rooms/rooms.h"
+#include "shell/game_fixture.h"
 #include "shell/main.h"
 #include "world/world.h"
 

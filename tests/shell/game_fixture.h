@@ -1,0 +1,40 @@
+// A fresh game on the real platform in headless mode, for the tests that play from the
+// state the title screen leaves: it needs the new-game reset, which is the shell's.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "core/state.h"
+#include "platform/harness.h"
+#include "platform/platform.h"
+#include "play/play_fixture.h"
+#include "shell/reset.h"
+#include "world/world.h"
+
+namespace play_test {
+
+// A game as the title screen leaves it: platform up, world built, default table, reset.
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness::Options options;
+    options.seed = 7;
+    harness::Configure(options);
+    ResetGlobalState();
+    StartPlatform(PLATFORM_BASE);
+    StartPlatform(PLATFORM_MEDIA);
+    OpenGameWindow(0, 0, 0, 1024, 768, u" Quorvel 1.0", WINDOW_STANDARD_CENTRED);
+    OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
+    for (int i = 1; i <= 10; ++i) g.scoreValue[i] = 600 - 50 * i;  // 550 down to 100
+    g.soundOn = 1;
+    BuildWorld();
+    ResetGame();
+  }
+  void TearDown() override {
+    SoundProbe::HaltAll();
+    StopPlatform();
+    harness::Reset();
+  }
+};
+
+}  // namespace play_test
