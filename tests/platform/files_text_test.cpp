@@ -134,11 +134,13 @@ TEST_F(TextFiles, NothingOpenMeansEmptyReadsAndNoWrites) {
   EXPECT_EQ(ReadTextLine(0), u"");
   WriteTextLine(0, u"lost");
   CloseTextFile(0);
-  EXPECT_EQ(CreateTextFile(1, kScorePath), 0);  // only file 0 exists
-  EXPECT_EQ(OpenTextFile(1, kScorePath), 0);
+  EXPECT_EQ(CreateTextFile(2, kScorePath), 0);  // only files 0 and 1 exist
+  EXPECT_EQ(OpenTextFile(2, kScorePath), 0);
+  EXPECT_EQ(OpenTextFile(-1, kScorePath), 0);
   WriteBytes("kept\r\n");
   OpenTextFile(0, kScorePath);
   EXPECT_EQ(ReadTextLine(1), u"");
+  EXPECT_EQ(ReadTextLine(2), u"");
   EXPECT_EQ(ReadTextLine(0), u"kept");
   CloseTextFile(0);
   EXPECT_EQ(ReadTextLine(0), u"");

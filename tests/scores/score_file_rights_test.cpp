@@ -200,16 +200,20 @@ TEST_F(ScoreFileRights, ReadOnlyFileIsStillRead) {
 }
 
 // A folder the player may not write, holding a file the player may: the file is rewritten
-// in place, keeps its mode, and a longer old file is cut to the new length.
+// in place, keeps its mode, and a longer old file (a good table with more after its 44
+// lines) is cut to the new length.
 TEST_F(ScoreFileRights, UnwritableFolderWithWritableFileStillSaves) {
   AS_ORDINARY_USER([&] {
     for (mode_t mode : {0600, 0640}) {
       ::chmod(dir_.c_str(), 0755);
-      PutBytes(File(), std::string(100000, 'x'));
+      SaveTable(u"old", 9000);
+      const std::string table = Bytes(File());
+      PutBytes(File(), table + std::string(100000, 'x'));
       ASSERT_EQ(::chmod(File().c_str(), mode), 0);
       ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
       SaveTable(u"inp", 3000);
       EXPECT_TRUE(ReadsAs(u"inp", 3000)) << mode;
+      EXPECT_LT(Bytes(File()).size(), table.size() + 100) << mode;
       EXPECT_EQ(ModeOf(File()), mode);
       EXPECT_EQ(Entries(dir_), std::vector<std::string>{"quorvel.dat"});
     }
