@@ -134,6 +134,29 @@ bool KeepDamagedFile() {
 
 }  // namespace
 
+// The row just below every row that scores at least n; a tie with rows 9 and 10 takes none.
+int InsertScoreRow(const Text& name, int32_t n) {
+  const auto& s = g.scoreValue;
+  int row = 0;
+  if (s[10] <= n && n < s[9]) {
+    row = 10;
+  } else if (s[10] < n && n <= s[8]) {
+    row = 9;
+  } else {
+    for (int k = 8; k >= 2 && row == 0; --k)
+      if (s[k + 1] < n && n <= s[k - 1]) row = k;
+    if (row == 0 && n > s[1]) row = 1;
+  }
+  if (row == 0) return 0;
+  for (int i = 9; i >= row; --i) {
+    g.scoreName[i + 1] = g.scoreName[i];
+    g.scoreValue[i + 1] = g.scoreValue[i];
+  }
+  g.scoreName[row] = name;
+  g.scoreValue[row] = n;
+  return row;
+}
+
 int32_t ScoreCheckValue(int32_t sum) {
   return WrapMul32(WrapAdd32(WrapMul32(sum, SCORE_CHECK_FACTOR), SCORE_CHECK_OFFSET), SCORE_CHECK_SCALE);
 }
