@@ -260,10 +260,11 @@ void UnlockFolder(int fd) {
 }
 
 // Waits, briefly, for a lock on `fd` (LOCK_SH or LOCK_EX). False when someone keeps a lock
-// in the way for longer, or the file system takes no locks; lastFileError says which.
+// in the way for longer. On a file system that takes no locks nobody holds one: true.
 bool LockFile(int fd, int how) {
   for (int waited = 0; ::flock(fd, how | LOCK_NB) != 0;) {
     if (errno == EINTR) continue;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
     if (errno != EWOULDBLOCK || waited >= kLockWaitMs) return Fail(errno);
     ::usleep(2000);
     waited += 2;
@@ -574,6 +575,7 @@ Text DescribeFileError() {
 Text ResolveFilePath(const Text& path) { return FromUtf8(ResolvePath(path, false)); }
 
 int CreateTextFile(int file, const Text& path) {
+  lastFileError = 0;
   OpenFile* f = FileNumbered(file);
   if (f == nullptr) return 0;
   CloseTextFile(file);
@@ -588,6 +590,7 @@ int CreateTextFile(int file, const Text& path) {
 }
 
 int OpenTextFile(int file, const Text& path) {
+  lastFileError = 0;
   OpenFile* f = FileNumbered(file);
   if (f == nullptr) return 0;
   CloseTextFile(file);
@@ -620,6 +623,7 @@ int OpenTextFile(int file, const Text& path) {
 }
 
 int CopyTextFile(const Text& from, const Text& to) {
+  lastFileError = 0;
   const std::string source = ResolvePath(from);
   const std::string target = ResolvePath(to);
   if (source.empty() || target.empty()) return Failed(ENOENT);
