@@ -104,7 +104,10 @@ FileHolds ReadScoreFile(int file, Table& t) {
   return good ? FileHolds::GoodTable : FileHolds::Damage;
 }
 
-void SaidNotSaved(const Text& why) { ReportProblem(ResolveFilePath(kScorePath) + u": " + why); }
+void SaidNotSaved(const Text& why) {
+  const Text path = ResolveFilePath(kScorePath);
+  ReportProblem((path.empty() ? Text(u"quorvel.dat") : path) + u": " + why);
+}
 
 // A damaged file may still be the player's table with one bad byte: it is kept beside the
 // file before a save replaces it, once (a copy that holds the same bytes already will do).
