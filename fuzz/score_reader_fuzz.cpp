@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     harness::SetDataDirectory(d.string());
     return d.string();
   }();
+  // Every input starts in an empty folder: the copies of earlier refused inputs would
+  // otherwise take every copy name, and each later refused input would never be saved.
+  for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
   {
     std::ofstream out(dir + "/quorvel.dat", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

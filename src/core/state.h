@@ -487,8 +487,10 @@ struct GameState {
   std::array<int32_t, SCORE_TABLE> scoreValue{};
   std::array<Text, SCORE_TABLE> scoreValueText{};
   std::array<Text, SCORE_TABLE> scoreNameText{};
-  // 1 from a read that refused the score file until a save has kept a copy of it. Lifetime: run
-  int8_t scoreFileDamaged{};
+  // The row (1 to 10) that the initials just entered took, 11 when they took none; 0 again
+  // once the save that follows has run, which adds that row to the table the file holds then.
+  // Lifetime: from the insertion to the save
+  int8_t scoreEntryRow{};
 
   // Room record: one table per field, indexed by room number 1..164 (world; guard energy: new game).
   // StashSlot

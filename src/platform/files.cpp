@@ -9,9 +9,12 @@
 #include <unistd.h>
 #include <pwd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,27 @@ namespace {
 // A longer line is cut here and the rest of it skipped, so a huge file cannot exhaust memory.
 constexpr size_t kMaxLineBytes = 4096;
 constexpr size_t kReadChunk = 8192;
+// A file open for reading gives no byte past this: the score table is 44 short lines, so a
+// file that goes on further is damaged, and it is refused as quickly as a small one.
+constexpr size_t kMaxReadBytes = 256 * 1024;
+// Other programs' locks on a file are waited for this long (a save takes milliseconds).
+constexpr int kLockWaitMs = 2000;
 
 std::string dataDirectoryOverride;
+
+// What went wrong in the last file operation that failed, for the message that reports it.
+int lastFileError = 0;
+constexpr int kNotRegular = -1;  // something other than a regular file is at the path
+constexpr int kTaken = -2;       // a copy's name already holds other bytes
+
+bool Fail(int error) {
+  lastFileError = error;
+  return false;
+}
+int Failed(int error) {
+  lastFileError = error;
+  return 0;
+}
 
 std::string ToUtf8(const Text& text) {
   std::string out;
@@ -121,18 +143,18 @@ std::string DataDirectory() {
     base = xdg;  // relative values are to be ignored
   } else {
     const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') {
+    if (home == nullptr || home[0] != '/') {  // a relative one, too: it would follow the current folder
       const passwd* pw = ::getpwuid(::getuid());
       home = pw != nullptr ? pw->pw_dir : nullptr;
     }
-    if (home == nullptr || home[0] == '\0') return {};
+    if (home == nullptr || home[0] != '/') return {};
     base = std::string(home) + "/.local/share";
   }
   return base + "/quorvel";
 }
 
 // "\quorvel.dat" is the game's data root; other backslashes are folder separators.
-std::string ResolvePath(const Text& path) {
+std::string ResolvePath(const Text& path, bool makeFolders = true) {
   std::string p = ToUtf8(path);
   if (p.find('\0') != std::string::npos) return {};
   for (char& c : p) {
@@ -142,7 +164,7 @@ std::string ResolvePath(const Text& path) {
     const std::string dir = DataDirectory();
     if (dir.empty()) return {};
     const std::string full = dir + p;
-    MakeDirectories(full.substr(0, full.rfind('/')));
+    if (makeFolders) MakeDirectories(full.substr(0, full.rfind('/')));
     return full;
   }
   return p;
@@ -237,17 +259,46 @@ void UnlockFolder(int fd) {
   }
 }
 
-// Removes temporary files a crashed save left beside `path`. A save in progress holds a
-// lock on its temporary file, so another running game's save is never disturbed.
+// Waits, briefly, for a lock on `fd` (LOCK_SH or LOCK_EX). False when someone keeps a lock
+// in the way for longer. On a file system that takes no locks nobody holds one: true.
+bool LockFile(int fd, int how) {
+  for (int waited = 0; ::flock(fd, how | LOCK_NB) != 0;) {
+    if (errno == EINTR) continue;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
+    if (errno != EWOULDBLOCK || waited >= kLockWaitMs) return Fail(errno);
+    ::usleep(2000);
+    waited += 2;
+  }
+  return true;
+}
+
+// A temporary file of `base` or of a file named after it ("base.damaged-2"): the name, then
+// optionally a dot and letters, digits or dashes, then the infix and mkstemp's tag.
+bool IsTempName(const std::string& name, const std::string& base) {
+  const size_t infix = sizeof kTempInfix - 1;
+  if (name.size() < base.size() + infix + kTempTagLength || name.compare(0, base.size(), base) != 0) return false;
+  const size_t at = name.size() - kTempTagLength - infix;
+  if (name.compare(at, infix, kTempInfix) != 0) return false;
+  for (size_t i = at + infix; i < name.size(); ++i)
+    if (std::isalnum(static_cast<unsigned char>(name[i])) == 0) return false;
+  if (at == base.size()) return true;
+  if (name[base.size()] != '.' || at == base.size() + 1) return false;
+  for (size_t i = base.size() + 1; i < at; ++i)
+    if (std::isalnum(static_cast<unsigned char>(name[i])) == 0 && name[i] != '-') return false;
+  return true;
+}
+
+// Removes temporary files a crashed save or copy left beside `path`. A save in progress
+// holds a lock on its temporary file, so another running game's save is never disturbed.
 void RemoveStrayTemps(const std::string& path) {
   const std::string folder = FolderOf(path);
-  const std::string prefix = path.substr(path.rfind('/') + 1) + kTempInfix;
+  const std::string base = path.substr(path.rfind('/') + 1);
   DIR* d = ::opendir(folder.c_str());
   if (d == nullptr) return;
   const int dirFd = ::dirfd(d);
   while (const dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
-    if (name.size() != prefix.size() + kTempTagLength || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!IsTempName(name, base)) continue;
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {}, named {};
@@ -265,7 +316,10 @@ int MakeTemp(const std::string& path, std::string& temp) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     temp = path + kTempInfix + std::string(kTempTagLength, 'X');
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+      Fail(errno);
+      return -1;
+    }
     // Between its creation and the lock another game's sweep may have taken it for a stray
     // and removed it: it is used only when locked here and still under its name.
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -276,6 +330,7 @@ int MakeTemp(const std::string& path, std::string& temp) {
       return fd;
     ::close(fd);  // whoever holds it removes it
   }
+  Fail(EAGAIN);
   return -1;
 }
 
@@ -303,12 +358,13 @@ void DropPlan(SavePlan& plan) {
 bool PlanSave(const std::string& target, mode_t newMode, SavePlan& plan) {
   plan = SavePlan{};
   plan.finalPath = FollowLinks(target);
-  if (plan.finalPath.empty()) return false;
+  if (plan.finalPath.empty()) return Fail(ELOOP);
   plan.folderFd = LockFolder(FolderOf(plan.finalPath));
   const char* path = plan.finalPath.c_str();
   struct stat st {};
   const bool exists = ::lstat(path, &st) == 0;
   if ((!exists && errno != ENOENT) || (exists && !S_ISREG(st.st_mode))) {
+    Fail(exists ? kNotRegular : errno);
     DropPlan(plan);  // a folder or a device is never replaced
     return false;
   }
@@ -316,6 +372,7 @@ bool PlanSave(const std::string& target, mode_t newMode, SavePlan& plan) {
     // The file's own rights decide, whatever the folder allows.
     plan.inPlaceFd = ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (plan.inPlaceFd < 0) {
+      Fail(errno);
       DropPlan(plan);
       return false;
     }
@@ -353,22 +410,28 @@ void SyncFolderOf(const std::string& path) {
 }
 
 // Stores `bytes` as planned. Only a temporary file written and flushed without a single
-// error replaces the old file; it stays locked until it has its final name.
+// error replaces the old file; it stays locked until it has its final name, and not longer.
 bool FinishSave(SavePlan& plan, const std::string& bytes) {
   bool ok = false;
   if (plan.tempFd >= 0) {
-    ok = WriteAll(plan.tempFd, bytes.data(), bytes.size()) && ::fsync(plan.tempFd) == 0 &&
-         ::rename(plan.tempPath.c_str(), plan.finalPath.c_str()) == 0;
+    ok = (WriteAll(plan.tempFd, bytes.data(), bytes.size()) || Fail(errno)) &&
+         (::fsync(plan.tempFd) == 0 || Fail(errno)) &&
+         (::rename(plan.tempPath.c_str(), plan.finalPath.c_str()) == 0 || Fail(errno));
     if (ok) {
-      ::close(plan.tempFd);
+      ::close(plan.tempFd);  // readers wait for its lock
       plan.tempFd = -1;
       SyncFolderOf(plan.finalPath);
     }
   } else if (plan.inPlaceFd >= 0) {
-    // Written over from the start and then cut to length: a write that fails part-way
-    // leaves a file that fails its check, never one that passes with wrong rows.
-    ok = ::lseek(plan.inPlaceFd, 0, SEEK_SET) == 0 && WriteAll(plan.inPlaceFd, bytes.data(), bytes.size()) &&
-         ::ftruncate(plan.inPlaceFd, off_t(bytes.size())) == 0 && ::fsync(plan.inPlaceFd) == 0;
+    // Readers hold a shared lock while they read, so the file is rewritten only while nobody
+    // reads it and read only once it is whole again. Written over from the start and then
+    // cut to length: a write that fails part-way leaves a file that fails its check, never
+    // one that passes with wrong rows.
+    ok = LockFile(plan.inPlaceFd, LOCK_EX) && (::lseek(plan.inPlaceFd, 0, SEEK_SET) == 0 || Fail(errno)) &&
+         (WriteAll(plan.inPlaceFd, bytes.data(), bytes.size()) || Fail(errno)) &&
+         (::ftruncate(plan.inPlaceFd, off_t(bytes.size())) == 0 || Fail(errno));
+    if (ok) ::flock(plan.inPlaceFd, LOCK_UN);  // whole again: readers need not wait for the flush
+    ok = ok && (::fsync(plan.inPlaceFd) == 0 || Fail(errno));
   }
   DropPlan(plan);
   return ok;
@@ -385,25 +448,31 @@ enum class FileMode { Closed, Reading, Writing };
 struct OpenFile {
   FileMode mode = FileMode::Closed;
   int fd = -1;
-  // Reading: bytes fetched but not yet consumed.
+  // Reading: bytes fetched but not yet consumed, and how many were fetched in all.
   std::string buffer;
   size_t bufferPos = 0;
+  size_t fetched = 0;
   bool atEnd = false;
   // Writing: the lines so far, stored by CloseTextFile.
   std::string pending;
   SavePlan plan;
 };
 
-OpenFile file0;
+// File 0, and file 1 to read a file while file 0 is being written.
+constexpr int kFiles = 2;
+OpenFile files[kFiles];
+
+OpenFile* FileNumbered(int file) { return file >= 0 && file < kFiles ? &files[file] : nullptr; }
 
 // Ensures at least one unread byte is buffered; false at the end of the file.
 bool FillBuffer(OpenFile& f) {
   if (f.bufferPos < f.buffer.size()) return true;
   if (f.atEnd) return false;
+  const size_t want = std::min(kReadChunk, kMaxReadBytes - f.fetched);
   f.buffer.resize(kReadChunk);
   f.bufferPos = 0;
   for (;;) {
-    const ssize_t n = ::read(f.fd, f.buffer.data(), kReadChunk);
+    const ssize_t n = want == 0 ? 0 : ::read(f.fd, f.buffer.data(), want);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       f.buffer.clear();
@@ -411,7 +480,34 @@ bool FillBuffer(OpenFile& f) {
       return false;
     }
     f.buffer.resize(size_t(n));
+    f.fetched += size_t(n);
     return true;
+  }
+}
+
+// Reads up to `size` bytes, fewer only at the end of the file; -1 on an error.
+ssize_t ReadFully(int fd, char* data, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, data + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  return ssize_t(got);
+}
+
+constexpr size_t kCopyChunk = 64 * 1024;
+
+// True when the two open files hold the same bytes, read from where each stands.
+bool SameBytes(int a, int b) {
+  std::vector<char> x(kCopyChunk), y(kCopyChunk);
+  for (;;) {
+    const ssize_t n = ReadFully(a, x.data(), x.size());
+    const ssize_t m = ReadFully(b, y.data(), y.size());
+    if (n < 0 || m < 0 || n != m || std::memcmp(x.data(), y.data(), size_t(n)) != 0) return false;
+    if (n == 0) return true;
   }
 }
 
@@ -422,25 +518,26 @@ void SetDataDirectory(const std::string& dir) { dataDirectoryOverride = dir; }
 }  // namespace harness
 
 int CloseTextFile(int file) {
-  if (file != 0 || file0.mode == FileMode::Closed) return 0;
-  OpenFile& f = file0;
+  OpenFile* f = FileNumbered(file);
+  if (f == nullptr || f->mode == FileMode::Closed) return 0;
   bool ok = true;
-  if (f.mode == FileMode::Writing) {
-    ok = FinishSave(f.plan, f.pending);
+  if (f->mode == FileMode::Writing) {
+    ok = FinishSave(f->plan, f->pending);
   } else {
-    ::close(f.fd);  // also drops the lock
+    ::close(f->fd);  // also drops the lock
   }
-  f = OpenFile{};
+  *f = OpenFile{};
   return ok ? 1 : 0;
 }
 
 void DiscardTextFile(int file) {
-  if (file != 0 || file0.mode != FileMode::Writing) {
+  OpenFile* f = FileNumbered(file);
+  if (f == nullptr || f->mode != FileMode::Writing) {
     CloseTextFile(file);
     return;
   }
-  DropPlan(file0.plan);
-  file0 = OpenFile{};
+  DropPlan(f->plan);
+  *f = OpenFile{};
 }
 
 void ReportProblem(const Text& text) {
@@ -449,76 +546,138 @@ void ReportProblem(const Text& text) {
   std::fflush(stderr);
 }
 
+Text DescribeFileError() {
+  const int e = lastFileError;
+  const std::string reason = e > 0 ? std::strerror(e) : "";
+  std::string out;
+  switch (e) {
+    case 0: out = "no cause was given"; break;
+    case kNotRegular: out = "something that is not a regular file is there (move it away)"; break;
+    case kTaken: out = "a file of that name already holds other bytes"; break;
+    case EACCES:
+    case EPERM: out = reason + " (make the file and its folder writable for you)"; break;
+    case EROFS: out = reason + " (keep the game's data on a disk you may write: set XDG_DATA_HOME)"; break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: out = reason + " (free some space on that disk)"; break;
+    case EWOULDBLOCK: out = "another program keeps the file locked (close it)"; break;
+    case ELOOP: out = reason + " (mend the symbolic links on the way to it)"; break;
+    case ENOENT:
+      out = dataDirectoryOverride.empty() && DataDirectory().empty()
+                ? "no home folder is known (set HOME or XDG_DATA_HOME to a full path)"
+                : reason + " (make sure its folder can be created)";
+      break;
+    default: out = reason; break;
+  }
+  return FromUtf8(out);
+}
+
+Text ResolveFilePath(const Text& path) { return FromUtf8(ResolvePath(path, false)); }
+
 int CreateTextFile(int file, const Text& path) {
-  if (file != 0) return 0;
-  CloseTextFile(0);
+  lastFileError = 0;
+  OpenFile* f = FileNumbered(file);
+  if (f == nullptr) return 0;
+  CloseTextFile(file);
   const std::string target = ResolvePath(path);
-  if (target.empty()) return 0;
-  if (!PlanSave(target, NewFileMode(), file0.plan)) return 0;
-  file0.mode = FileMode::Writing;
+  if (target.empty()) {
+    Fail(ENOENT);
+    return 0;
+  }
+  if (!PlanSave(target, NewFileMode(), f->plan)) return 0;
+  f->mode = FileMode::Writing;
   return 1;
 }
 
 int OpenTextFile(int file, const Text& path) {
-  if (file != 0) return 0;
-  CloseTextFile(0);
+  lastFileError = 0;
+  OpenFile* f = FileNumbered(file);
+  if (f == nullptr) return 0;
+  CloseTextFile(file);
   const std::string target = ResolvePath(path);
-  if (target.empty()) return 0;
+  if (target.empty()) return Failed(ENOENT);
   // Only a regular file is read: a pipe would block the first read for ever, and a device
   // or a folder holds no table. Looked at before the open, which could already block or
   // act on a device, and again after it, for what was put there in between.
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return 0;
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Failed(kNotRegular);
   constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int fd = ::open(target.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
   // A file the player may read but not write is still read.
   if (fd < 0) fd = ::open(target.c_str(), O_RDONLY | kFlags);
-  if (fd < 0) return 0;
+  if (fd < 0) return Failed(errno);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return 0;
+    return Failed(kNotRegular);
   }
-  // No sharing: a file held open elsewhere counts as not openable.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // Readers share the file. A file rewritten in place is locked while it is written, and
+  // a save's temporary file until it has the file's name: both are waited for, briefly.
+  // A file some other program keeps locked for longer counts as not openable.
+  if (!LockFile(fd, LOCK_SH)) {
     ::close(fd);
     return 0;
   }
-  file0.mode = FileMode::Reading;
-  file0.fd = fd;
+  f->mode = FileMode::Reading;
+  f->fd = fd;
   return 1;
 }
 
 int CopyTextFile(const Text& from, const Text& to) {
+  lastFileError = 0;
   const std::string source = ResolvePath(from);
   const std::string target = ResolvePath(to);
-  if (source.empty() || target.empty()) return 0;
+  if (source.empty() || target.empty()) return Failed(ENOENT);
   const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (in < 0) return 0;
+  if (in < 0) return Failed(errno);
   struct stat st {};
-  std::string bytes;
-  bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
-  char chunk[kReadChunk];
-  while (ok) {
-    const ssize_t n = ::read(in, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    bytes.append(chunk, size_t(n));
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return Failed(kNotRegular);
   }
-  ::close(in);
-  if (!ok) return 0;
   struct stat there {};
-  if (::lstat(target.c_str(), &there) == 0 || errno != ENOENT) return 0;  // never replaces anything
+  const bool present = ::lstat(target.c_str(), &there) == 0;
+  if (!present && errno != ENOENT) {
+    Fail(errno);
+    ::close(in);
+    return 0;
+  }
+  if (present) {
+    // Never replaces anything; a copy that holds these very bytes already is as good as a new one.
+    bool same = false;
+    if (S_ISREG(there.st_mode) && there.st_size == st.st_size) {
+      const int out = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (out >= 0) {
+        same = SameBytes(in, out);
+        ::close(out);
+      }
+    }
+    ::close(in);
+    if (same) return 1;
+    Fail(kTaken);
+    return -1;
+  }
 
   const int folderFd = LockFolder(FolderOf(target));
   std::string temp;
   const int fd = MakeTemp(target, temp);
   if (fd < 0) {
+    ::close(in);
     if (folderFd >= 0) UnlockFolder(folderFd);
     return 0;
   }
-  // A new copy is as private as the file it copies.
-  ok = ::fchmod(fd, st.st_mode & 0777) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  // A new copy is as private as the file it copies; its bytes go through in chunks, so a
+  // huge file needs no more memory than a small one.
+  bool ok = ::fchmod(fd, st.st_mode & 0777) == 0 || Fail(errno);
+  std::vector<char> chunk(kCopyChunk);
+  while (ok) {
+    const ssize_t n = ReadFully(in, chunk.data(), chunk.size());
+    if (n < 0) ok = Fail(errno);
+    if (n <= 0) break;
+    ok = WriteAll(fd, chunk.data(), size_t(n)) || Fail(errno);
+  }
+  ::close(in);
+  ok = ok && (::fsync(fd) == 0 || Fail(errno));
+  bool taken = false;
   if (ok) {
     // Given its name only where nothing has appeared under it meanwhile.
     ok = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
@@ -527,17 +686,22 @@ int CopyTextFile(const Text& from, const Text& to) {
     } else if (errno == EINVAL || errno == ENOSYS) {
       ok = ::link(temp.c_str(), target.c_str()) == 0;  // a file system without that rename
     }
+    if (!ok) {
+      taken = errno == EEXIST;
+      Fail(taken ? kTaken : errno);
+    }
   }
   if (!temp.empty()) ::unlink(temp.c_str());
   ::close(fd);
   if (ok) SyncFolderOf(target);
   if (folderFd >= 0) UnlockFolder(folderFd);
-  return ok ? 1 : 0;
+  return ok ? 1 : taken ? -1 : 0;
 }
 
 Text ReadTextLine(int file) {
-  if (file != 0 || file0.mode != FileMode::Reading) return {};
-  OpenFile& f = file0;
+  OpenFile* fp = FileNumbered(file);
+  if (fp == nullptr || fp->mode != FileMode::Reading) return {};
+  OpenFile& f = *fp;
   std::string line;
   bool cut = false;
   while (FillBuffer(f)) {
@@ -567,8 +731,9 @@ Text ReadTextLine(int file) {
 }
 
 void WriteTextLine(int file, const Text& line) {
-  if (file != 0 || file0.mode == FileMode::Closed) return;
-  OpenFile& f = file0;
+  OpenFile* fp = FileNumbered(file);
+  if (fp == nullptr || fp->mode == FileMode::Closed) return;
+  OpenFile& f = *fp;
   const std::string bytes = ToUtf8(line) + "\r\n";
   if (f.mode == FileMode::Reading) {
     // A file opened for reading is written where reading has got to.

@@ -92,18 +92,27 @@ void ResumeSound(int sound);   // go on from where SuspendSound stopped a playin
 void SetSoundVolume(int sound, int volume);  // 0..100 -> 20 log10(v/100) dB
 int SoundLoaded(int sound);
 
-// ---- files (file 0 only) --------------------------------------------------
+// ---- files (0, and 1 to read a file while 0 is being written) -------------
 int CreateTextFile(int file, const Text& path);
+// Opens for reading, creating an empty file where none is; 0 when no regular file at the
+// path can be read. Readers share a file; one that is being rewritten in place, or that some
+// other program keeps locked, is waited for (about two seconds at most).
 int OpenTextFile(int file, const Text& path);
+// The next line; empty at the end, and past the first 256 KiB of the file.
 Text ReadTextLine(int file);
 void WriteTextLine(int file, const Text& line);
 // 1 when everything written since CreateTextFile is stored (or the file was open for reading).
 int CloseTextFile(int file);
 // Closes a file opened by CreateTextFile without storing anything: the old file stays as it was.
 void DiscardTextFile(int file);
-// Copies a file byte for byte to a new file (file 0 is not involved); never replaces
-// anything already at `to`. 1 when the copy is stored.
+// Copies a file byte for byte to a new file (the numbered files are not involved); never
+// replaces anything already at `to`. 1 when the copy is stored or `to` already holds the
+// same bytes, -1 when `to` holds something else, 0 when the copy could not be made.
 int CopyTextFile(const Text& from, const Text& to);
+// Why the last file operation that failed did, and what would mend it, in a few words.
+Text DescribeFileError();
+// The full path at which `path` is kept on this machine (empty when there is none).
+Text ResolveFilePath(const Text& path);
 // One line on the standard error stream, after the program's name.
 void ReportProblem(const Text& text);
 

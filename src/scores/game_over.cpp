@@ -89,27 +89,10 @@ void AdvanceFigure() {
   g.gameOverFigureTicks = 0;
 }
 
-// The row just below every row that scores at least n; a tie with rows 9 and 10 takes none.
+// The row of the entry just made, which the save adds to the table the file holds then.
 void InsertScore(const Text& name) {
-  const int32_t n = g.playerScore;
-  const auto& s = g.scoreValue;
-  int row = 0;
-  if (s[10] <= n && n < s[9]) {
-    row = 10;
-  } else if (s[10] < n && n <= s[8]) {
-    row = 9;
-  } else {
-    for (int k = 8; k >= 2 && row == 0; --k)
-      if (s[k + 1] < n && n <= s[k - 1]) row = k;
-    if (row == 0 && n > s[1]) row = 1;
-  }
-  if (row == 0) return;
-  for (int i = 9; i >= row; --i) {
-    g.scoreName[i + 1] = g.scoreName[i];
-    g.scoreValue[i + 1] = g.scoreValue[i];
-  }
-  g.scoreName[row] = name;
-  g.scoreValue[row] = n;
+  const int row = InsertScoreRow(name, g.playerScore);
+  g.scoreEntryRow = int8_t(row == 0 ? 11 : row);
 }
 
 }  // namespace

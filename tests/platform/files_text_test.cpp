@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -134,11 +135,13 @@ TEST_F(TextFiles, NothingOpenMeansEmptyReadsAndNoWrites) {
   EXPECT_EQ(ReadTextLine(0), u"");
   WriteTextLine(0, u"lost");
   CloseTextFile(0);
-  EXPECT_EQ(CreateTextFile(1, kScorePath), 0);  // only file 0 exists
-  EXPECT_EQ(OpenTextFile(1, kScorePath), 0);
+  EXPECT_EQ(CreateTextFile(2, kScorePath), 0);  // only files 0 and 1 exist
+  EXPECT_EQ(OpenTextFile(2, kScorePath), 0);
+  EXPECT_EQ(OpenTextFile(-1, kScorePath), 0);
   WriteBytes("kept\r\n");
   OpenTextFile(0, kScorePath);
   EXPECT_EQ(ReadTextLine(1), u"");
+  EXPECT_EQ(ReadTextLine(2), u"");
   EXPECT_EQ(ReadTextLine(0), u"kept");
   CloseTextFile(0);
   EXPECT_EQ(ReadTextLine(0), u"");
@@ -183,6 +186,37 @@ TEST_F(TextFiles, DataRootFollowsXdgThenHome) {
   if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
 }
 
+// A relative HOME would put the file under whatever folder the game was started from: it is
+// ignored, as a relative XDG_DATA_HOME is, for the home the user database gives. Run as a
+// user whose home does not exist, so nothing is made anywhere.
+TEST_F(TextFiles, RelativeHomeIsIgnored) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to run as a user whose home does not exist";
+  harness::SetDataDirectory("");
+  ::chmod(dir_.c_str(), 0777);  // the other user may make folders here
+  std::fflush(stdout);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+    const std::string here = dir_.string();
+    ::unsetenv("XDG_DATA_HOME");
+    for (const char* home : {"relative", "./dot", ""}) {
+      ::setenv("HOME", home, 1);
+      if (::chdir(here.c_str()) != 0) ::_exit(77);
+      CreateTextFile(0, kScorePath);
+      WriteTextLine(0, u"x");
+      CloseTextFile(0);
+      OpenTextFile(0, kScorePath);
+      CloseTextFile(0);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop to another user";
+  EXPECT_TRUE(Entries().empty()) << Entries().front();
+}
+
+// A lock kept by another program beyond the brief wait counts as a file that cannot be opened.
 TEST_F(TextFiles, FileHeldOpenElsewhereReadsEmpty) {
   WriteBytes("secret\r\n");
   const int other = ::open(File().c_str(), O_RDWR);

@@ -200,16 +200,20 @@ TEST_F(ScoreFileRights, ReadOnlyFileIsStillRead) {
 }
 
 // A folder the player may not write, holding a file the player may: the file is rewritten
-// in place, keeps its mode, and a longer old file is cut to the new length.
+// in place, keeps its mode, and a longer old file (a good table with more after its 44
+// lines) is cut to the new length.
 TEST_F(ScoreFileRights, UnwritableFolderWithWritableFileStillSaves) {
   AS_ORDINARY_USER([&] {
     for (mode_t mode : {0600, 0640}) {
       ::chmod(dir_.c_str(), 0755);
-      PutBytes(File(), std::string(100000, 'x'));
+      SaveTable(u"old", 9000);
+      const std::string table = Bytes(File());
+      PutBytes(File(), table + std::string(100000, 'x'));
       ASSERT_EQ(::chmod(File().c_str(), mode), 0);
       ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
       SaveTable(u"inp", 3000);
       EXPECT_TRUE(ReadsAs(u"inp", 3000)) << mode;
+      EXPECT_LT(Bytes(File()).size(), table.size() + 100) << mode;
       EXPECT_EQ(ModeOf(File()), mode);
       EXPECT_EQ(Entries(dir_), std::vector<std::string>{"quorvel.dat"});
     }
@@ -454,14 +458,30 @@ TEST_F(ScoreFileRights, WhatIsNotARegularFileIsNeitherReadNorWritten) {
 
 // Two games saving into one folder at once: every save that says nothing went wrong has
 // replaced the file, every other one has said so, and the file always reads as one whole
-// table of one of the two.
+// table of one of the two, never as a missing one.
 TEST_F(ScoreFileRights, TwoGamesSavingAtOnceLoseNoSave) {
   constexpr int kSaves = 300;
   SaveTable(u"aaa", 10000);
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
-  // Each new temporary file's creation keeps two renames from being merged into one event.
-  ASSERT_GE(::inotify_add_watch(watch, dir_.c_str(), IN_MOVED_TO | IN_CREATE), 0);
+  ASSERT_GE(::inotify_add_watch(watch, dir_.c_str(), IN_MOVED_FROM), 0);
+  // A stored save is the rename of its own temporary file, whose name no other save has:
+  // events about different names are never merged, as back-to-back ones about one name
+  // may be. The queue is drained as the games run, so it does not overflow.
+  int stored = 0;
+  bool overflowed = false;
+  const auto drain = [&] {
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+        if ((e->mask & IN_Q_OVERFLOW) != 0) overflowed = true;
+        if ((e->mask & IN_MOVED_FROM) != 0 && e->len > 0 && std::string(e->name).rfind("quorvel.dat.tmp-", 0) == 0)
+          ++stored;
+        at += ssize_t(sizeof(inotify_event) + e->len);
+      }
+    }
+  };
 
   struct Game {
     pid_t pid;
@@ -482,25 +502,19 @@ TEST_F(ScoreFileRights, TwoGamesSavingAtOnceLoseNoSave) {
     games.push_back({pid, said});
   }
   // A third game keeps starting meanwhile: it never sees anything but a whole table.
-  int reads = 0, refused = 0;
+  int reads = 0, refused = 0, missed = 0;
   for (bool running = true; running;) {
+    SetTable(u"zzz", 5);
     LoadScoreTable();
     ++reads;
     if (AllErr()) ++refused;
+    if (TableIs(u"zzz", 5)) ++missed;
+    drain();
     running = false;
     for (const Game& game : games) running = running || ::waitpid(game.pid, nullptr, WNOHANG) == 0;
   }
   for (const Game& game : games) ::waitpid(game.pid, nullptr, 0);
-
-  int stored = 0;
-  alignas(inotify_event) char events[64 * 1024];
-  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
-    for (ssize_t at = 0; at < n;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-      if ((e->mask & IN_MOVED_TO) != 0 && e->len > 0 && std::string(e->name) == "quorvel.dat") ++stored;
-      at += ssize_t(sizeof(inotify_event) + e->len);
-    }
-  }
+  drain();
   ::close(watch);
   int failed = 0;
   for (const Game& game : games) {
@@ -508,9 +522,12 @@ TEST_F(ScoreFileRights, TwoGamesSavingAtOnceLoseNoSave) {
     failed += int(std::count(said.begin(), said.end(), '\n'));
     fs::remove(game.said);
   }
-  EXPECT_EQ(stored + failed, 2 * kSaves) << stored << " saves stored, " << failed << " said they failed";
+  if (!overflowed) {
+    EXPECT_EQ(stored + failed, 2 * kSaves) << stored << " saves stored, " << failed << " said they failed";
+  }
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(refused, 0) << "of " << reads << " reads";
+  EXPECT_EQ(missed, 0) << "of " << reads << " reads showed no table";
   SetTable(u"zzz", 5);
   LoadScoreTable();
   EXPECT_TRUE(TableIs(u"aaa", 10000 + kSaves * 10) || TableIs(u"bbb", 10000 + kSaves * 10));
