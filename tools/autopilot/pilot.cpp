@@ -244,7 +244,8 @@ std::vector<Task> Pilot::QuestTasks() const {
 
   if (fc == 0) {
     if (g.playerScore >= g.room7PointsNeeded) {
-      ts.push_back(Enter("floppy 1 (room 7)", 7, &GameState::nearQuestFloppy, [] { return g.floppyCount >= 1; }));
+      ts.push_back(Enter("floppy 1 (room 7)", 7, &GameState::nearQuestFloppy,
+                         [] { return g.floppyCount >= 1; }));
     } else {
       // Points for the first floppy: score stashes, then any stash, then guards.
       for (int pass = 0; pass < 3 && ts.empty(); ++pass) {
@@ -280,26 +281,32 @@ std::vector<Task> Pilot::QuestTasks() const {
     if (g.orbPuzzleALit < 8) {
       for (int r : kItemsA) {
         if (g.roomItemOn[r] != 1) continue;
-        ts.push_back(Enter("item of room " + std::to_string(r), r, &GameState::nearItem, [r] { return g.roomItemOn[r] == 0; }));
+        ts.push_back(Enter("item of room " + std::to_string(r), r, &GameState::nearItem,
+                           [r] { return g.roomItemOn[r] == 0; }));
       }
     } else {
-      ts.push_back(Enter("key of room 22", 22, &GameState::nearHiddenKey, [] { return g.key22 == 1; }));
+      ts.push_back(Enter("key of room 22", 22, &GameState::nearHiddenKey,
+                         [] { return g.key22 == 1; }));
     }
   }
   if (g.key59 == 0) {
     if (g.orbPuzzleBLit < 8) {
       for (int r : kItemsB) {
         if (g.roomItemOn[r] != 1) continue;
-        ts.push_back(Enter("item of room " + std::to_string(r), r, &GameState::nearItem, [r] { return g.roomItemOn[r] == 0; }));
+        ts.push_back(Enter("item of room " + std::to_string(r), r, &GameState::nearItem,
+                           [r] { return g.roomItemOn[r] == 0; }));
       }
     } else {
-      ts.push_back(Enter("key of room 59", 59, &GameState::nearHiddenKey, [] { return g.key59 == 1; }));
+      ts.push_back(Enter("key of room 59", 59, &GameState::nearHiddenKey,
+                         [] { return g.key59 == 1; }));
     }
   }
   if (fc == 1 && g.key22 == 1)
-    ts.push_back(Enter("floppy 2 (room 11)", 11, &GameState::nearQuestFloppy, [] { return g.floppyCount >= 2; }));
+    ts.push_back(Enter("floppy 2 (room 11)", 11, &GameState::nearQuestFloppy,
+                       [] { return g.floppyCount >= 2; }));
   if (fc == 2 && g.key59 == 1)
-    ts.push_back(Enter("floppy 3 (room 62)", 62, &GameState::nearQuestFloppy, [] { return g.floppyCount >= 3; }));
+    ts.push_back(Enter("floppy 3 (room 62)", 62, &GameState::nearQuestFloppy,
+                       [] { return g.floppyCount >= 3; }));
   if (g.key70 == 0) {
     Task t;
     t.name = "skull ring and key of room 70";
@@ -311,10 +318,12 @@ std::vector<Task> Pilot::QuestTasks() const {
     ts.push_back(t);
   }
   if (g.key75 == 0)
-    ts.push_back(Enter("key of room 75", 75, &GameState::nearHiddenKey, [] { return g.key75 == 1; }));
+    ts.push_back(Enter("key of room 75", 75, &GameState::nearHiddenKey,
+                       [] { return g.key75 == 1; }));
   auto key = [&](int room, int8_t GameState::*flag) {
     if (g.*flag != 0 || g.roomKeyOn[room] != 1) return;
-    ts.push_back(Enter("key of room " + std::to_string(room), room, &GameState::nearKey, [flag] { return g.*flag == 1; }));
+    ts.push_back(Enter("key of room " + std::to_string(room), room, &GameState::nearKey,
+                       [flag] { return g.*flag == 1; }));
   };
   key(92, &GameState::key92);
   key(142, &GameState::key142);
@@ -335,25 +344,35 @@ std::vector<Task> Pilot::QuestTasks() const {
     }
   }
   if (fc >= 3 && g.roomFloppyOn[102] == 1)
-    ts.push_back(Enter("floppy of room 102", 102, &GameState::nearFloppy, [] { return g.roomFloppyOn[102] == 0; }));
+    ts.push_back(Enter("floppy of room 102", 102, &GameState::nearFloppy,
+                       [] { return g.roomFloppyOn[102] == 0; }));
   if (fc >= 3 && g.roomFloppyOn[121] == 1)
-    ts.push_back(Enter("floppy of room 121", 121, &GameState::nearFloppy, [] { return g.roomFloppyOn[121] == 0; }));
+    ts.push_back(Enter("floppy of room 121", 121, &GameState::nearFloppy,
+                       [] { return g.roomFloppyOn[121] == 0; }));
   if (g.key161 == 1 && g.roomQuestPoint1On[151] == 1)
-    ts.push_back(Enter("floppy 6 (room 151)", 151, &GameState::nearQuestPoint1, [] { return g.roomQuestPoint1On[151] == 0; }));
+    ts.push_back(Enter("floppy 6 (room 151)", 151, &GameState::nearQuestPoint1,
+                       [] { return g.roomQuestPoint1On[151] == 0; }));
   if (fc == 6 && g.roomQuestPoint2On[161] == 1)
-    ts.push_back(Enter("floppy 7 (room 161)", 161, &GameState::nearQuestPoint2, [] { return g.roomQuestPoint2On[161] == 0; }));
+    ts.push_back(Enter("floppy 7 (room 161)", 161, &GameState::nearQuestPoint2,
+                       [] { return g.roomQuestPoint2On[161] == 0; }));
   if (fc == 7 && g.roomQuestPoint3On[150] == 1)
-    ts.push_back(Enter("key of room 150", 150, &GameState::nearQuestPoint3, [] { return g.key150 == 1; }));
+    ts.push_back(Enter("key of room 150", 150, &GameState::nearQuestPoint3,
+                       [] { return g.key150 == 1; }));
   if (g.key150 == 1 && g.roomQuestPoint3On[144] == 1)
-    ts.push_back(Enter("floppy 8 (room 144)", 144, &GameState::nearQuestPoint3, [] { return g.roomQuestPoint3On[144] == 0; }));
+    ts.push_back(Enter("floppy 8 (room 144)", 144, &GameState::nearQuestPoint3,
+                       [] { return g.roomQuestPoint3On[144] == 0; }));
   if (fc == 8 && g.roomQuestPoint1On[148] == 1)
-    ts.push_back(Enter("plasma of room 148", 148, &GameState::nearQuestPoint1, [] { return g.plasmaReady == 1; }));
+    ts.push_back(Enter("plasma of room 148", 148, &GameState::nearQuestPoint1,
+                       [] { return g.plasmaReady == 1; }));
   if (fc == 8 && g.roomQuestPoint4On[162] == 1)
-    ts.push_back(Enter("terminal of room 162", 162, &GameState::nearQuestPoint4, [] { return g.terminalActivated == 1; }));
+    ts.push_back(Enter("terminal of room 162", 162, &GameState::nearQuestPoint4,
+                       [] { return g.terminalActivated == 1; }));
   if (g.plasmaReady == 1 && g.roomQuestPoint6On[162] == 1)
-    ts.push_back(Enter("plasma into room 162", 162, &GameState::nearQuestPoint6, [] { return g.plasmaInserted == 1; }));
+    ts.push_back(Enter("plasma into room 162", 162, &GameState::nearQuestPoint6,
+                       [] { return g.plasmaInserted == 1; }));
   if (g.machineRunning == 1 && g.roomQuestPoint5On[143] == 1)
-    ts.push_back(Enter("helicopter of room 143", 143, &GameState::nearQuestPoint5, [] { return g.heliLeftBoarded == 1; }));
+    ts.push_back(Enter("helicopter of room 143", 143, &GameState::nearQuestPoint5,
+                       [] { return g.heliLeftBoarded == 1; }));
   return ts;
 }
 
@@ -375,10 +394,12 @@ std::vector<Task> Pilot::PickupTasks() const {
       ts.push_back(t);
     }
     if (g.roomSpecialBonusOn[r] == 1)
-      ts.push_back(Enter("bonus of room " + std::to_string(r), r, &GameState::nearSpecialBonus, [r] { return g.roomSpecialBonusOn[r] == 0; },
+      ts.push_back(Enter("bonus of room " + std::to_string(r), r, &GameState::nearSpecialBonus,
+                         [r] { return g.roomSpecialBonusOn[r] == 0; },
                          false));
     if (g.roomShieldOn[r] == 1)
-      ts.push_back(Enter("shield of room " + std::to_string(r), r, &GameState::nearShield, [r] { return g.roomShieldOn[r] == 0; }, false));
+      ts.push_back(Enter("shield of room " + std::to_string(r), r, &GameState::nearShield,
+                         [r] { return g.roomShieldOn[r] == 0; }, false));
     if (g.roomShurikenPackOn[r] == 1)
       ts.push_back(Enter("shurikens of room " + std::to_string(r), r,
                          &GameState::nearShurikenPack,
