@@ -198,9 +198,9 @@ int WidthAtRest(int box) {
 
 HotspotBox HotspotBoxAt(int8_t GameState::*nearFlag, int room) {
   for (const ProximityKind& k : PROXIMITY) {
-    if (k.nearFlag == nearFlag) return {(g.*k.x)[room] + k.shift, WidthAtRest(k.box)};
+    if (k.nearFlag == nearFlag) return {k.box, (g.*k.x)[room] + k.shift, WidthAtRest(k.box)};
   }
-  return {0, 0};
+  return {0, 0, 0};
 }
 
 int PlayerBoxWidth() { return WidthAtRest(PLAYER_BOX); }

@@ -26,10 +26,11 @@ void RestPopups();
 constexpr int MEDKIT_ICON_WIDER = 13;
 constexpr int MEDKIT_ICON_FLATTER = 11;
 
-// The box a hotspot kind, named by its near flag, tests the player with in room: its x, and
-// its width with the pop-ups at rest. The test itself takes the size shown at the time,
-// which pulses with the pop-ups.
+// The box a hotspot kind, named by its near flag, tests the player with in room: its sprite,
+// its x, and its width with the pop-ups at rest. The test itself takes the size shown at the
+// time, which pulses with the pop-ups.
 struct HotspotBox {
+  int sprite;
   int32_t x;
   int width;
 };
