@@ -2,7 +2,6 @@
 // and making all sprites at a title entry. Uses the embedded pictures where the pack has
 // them, else made-up pictures of the same sizes.
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdint>
@@ -19,43 +18,23 @@
 
 namespace {
 
+// A made-up picture, different for every seed.
 std::vector<uint8_t> EncodePng(int w, int h, bool alpha, uint32_t seed) {
-  std::vector<uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(
-      png, &out,
-      [](png_structp p, png_bytep data, png_size_t n) {
-        auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-        v->insert(v->end(), data, data + n);
-      },
-      nullptr);
-  png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  const int ch = alpha ? 4 : 3;
-  std::vector<png_byte> row(size_t(w) * ch);
+  std::vector<uint32_t> px(size_t(w) * size_t(h));
   uint32_t s = seed * 2654435761u + 7;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       s = s * 1664525u + 1013904223u;
       // Painted-looking: gradients, bands, a little grain; a transparent margin.
-      png_byte* d = row.data() + size_t(x) * ch;
       const int band = ((x / 37) + (y / 23) + int(seed)) % 5;
-      d[0] = png_byte(40 + (x * 150) / w + band * 8 + (s >> 29));
-      d[1] = png_byte(60 + (y * 120) / h + band * 5);
-      d[2] = png_byte(90 + ((x + y) * 80) / (w + h) + (s >> 30));
-      if (alpha) d[3] = (x < w / 10 || x > w - w / 10) ? 0 : 255;
+      const uint32_t r = uint8_t(40 + (x * 150) / w + band * 8 + (s >> 29));
+      const uint32_t g = uint8_t(60 + (y * 120) / h + band * 5);
+      const uint32_t b = uint8_t(90 + ((x + y) * 80) / (w + h) + (s >> 30));
+      const uint32_t a = (x < w / 10 || x > w - w / 10) ? 0 : 255;
+      px[size_t(y) * size_t(w) + size_t(x)] = r | g << 8 | b << 16 | a << 24;
     }
-    png_write_row(png, row.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  return harness::EncodePng(w, h, px, alpha ? harness::PngKind::Rgba : harness::PngKind::Rgb);
 }
 
 // Pictures by sprite number: the pack's, or made-up ones of the catalogue's size (shared

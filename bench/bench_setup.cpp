@@ -11,6 +11,7 @@
 #include "measure.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
+#include "shell/main.h"
 #include "shell/screen_setup.h"
 
 namespace {
@@ -18,13 +19,7 @@ namespace {
 void StartGame(bool eager) {
   harness::Configure({});
   harness::SetEagerDecode(eager);
-  ResetGlobalState();
-  StartPlatform(PLATFORM_BASE);
-  StartPlatform(PLATFORM_MEDIA);
-  g.captionNumber = 451;
-  g.surfaceWidth = 1024;
-  g.surfaceHeight = 768;
-  g.soundOn = 1;
+  StartRuntime();
 }
 
 void StopGame() {

@@ -20,6 +20,7 @@
 
 #include "platform/harness.h"
 #include "platform/platform.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -46,36 +47,6 @@ bool Fail(int error) {
 int Failed(int error) {
   lastFileError = error;
   return 0;
-}
-
-std::string ToUtf8(const Text& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;  // a lone surrogate has no UTF-8 form
-    }
-    if (c < 0x80) {
-      out.push_back(char(c));
-    } else if (c < 0x800) {
-      out.push_back(char(0xC0 | (c >> 6)));
-      out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(char(0xE0 | (c >> 12)));
-      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(char(0xF0 | (c >> 18)));
-      out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
 }
 
 // Strict UTF-8: overlong forms, surrogates and values past U+10FFFF are refused,
@@ -155,7 +126,7 @@ std::string DataDirectory() {
 
 // "\quorvel.dat" is the game's data root; other backslashes are folder separators.
 std::string ResolvePath(const Text& path, bool makeFolders = true) {
-  std::string p = ToUtf8(path);
+  std::string p = Utf16ToUtf8(path);
   if (p.find('\0') != std::string::npos) return {};
   for (char& c : p) {
     if (c == '\\') c = '/';
@@ -541,7 +512,7 @@ void DiscardTextFile(int file) {
 }
 
 void ReportProblem(const Text& text) {
-  const std::string line = "quorvel: " + ToUtf8(text) + "\n";
+  const std::string line = "quorvel: " + Utf16ToUtf8(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
@@ -734,7 +705,7 @@ void WriteTextLine(int file, const Text& line) {
   OpenFile* fp = FileNumbered(file);
   if (fp == nullptr || fp->mode == FileMode::Closed) return;
   OpenFile& f = *fp;
-  const std::string bytes = ToUtf8(line) + "\r\n";
+  const std::string bytes = Utf16ToUtf8(line) + "\r\n";
   if (f.mode == FileMode::Reading) {
     // A file opened for reading is written where reading has got to.
     const off_t logical = ::lseek(f.fd, 0, SEEK_CUR) - off_t(f.buffer.size() - f.bufferPos);

@@ -47,6 +47,13 @@ std::vector<uint32_t> BackBufferPixels();  // every pixel, row by row; empty: no
 bool SaveBackBufferPng(const std::string& path);
 // Writes pixels packed r + 256 g + 65536 b + 16777216 alpha, row-major.
 bool SavePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
+// Encodes pixels packed as for SavePng as a PNG in memory, for pictures made up by tests,
+// benchmarks and tools; empty when it fails. Rgb drops alpha, Gray keeps the red byte alone;
+// Palette stores each distinct colour once, opaque, PaletteTrns with its alpha in a tRNS
+// chunk (at most 256 colours).
+enum class PngKind { Rgba, Rgb, Palette, PaletteTrns, Gray };
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t>& pixels,
+                               PngKind kind = PngKind::Rgba);
 
 // The caption last set on window 0 (empty before the window opens).
 std::u16string WindowCaption();

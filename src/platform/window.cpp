@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/sound_device.h"
 #include "platform/sprites.h"
+#include "platform/text.h"
 #include "platform/timing.h"
 #include "platform/window.h"
 #include "platform/platform.h"
@@ -81,37 +82,6 @@ void SkipUnreachableWayland() {
   if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-std::string ToUtf8(const std::u16string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = text[i];
-    if (c == 0) break;  // the caption is a C string for SDL
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 bool CreateScreenTexture() {
   if (w.texture != nullptr) SDL_DestroyTexture(w.texture);
@@ -260,7 +230,7 @@ int OpenGameWindow(int window, int, int, int width, int height, const Text& capt
     return 1;
   }
   if (!w.video) NoDisplay("game window");
-  w.window = SDL_CreateWindow(ToUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED,
+  w.window = SDL_CreateWindow(Utf16ToUtf8(caption).c_str(), SDL_WINDOWPOS_CENTERED,
                               SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
   if (w.window == nullptr) NoDisplay("game window");
   return 1;
@@ -271,7 +241,7 @@ void SetWindowCaption(int window, const Text& caption) {
   // The play loop sets its caption every pass; the window manager hears only of changes.
   if (caption == w.caption) return;
   w.caption = caption;
-  if (w.window != nullptr) SDL_SetWindowTitle(w.window, ToUtf8(caption).c_str());
+  if (w.window != nullptr) SDL_SetWindowTitle(w.window, Utf16ToUtf8(caption).c_str());
 }
 
 intptr_t GetNativeWindowHandle(int window) {

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "core/catalogue.h"
 #include "core/play_sound.h"
 #include "core/sounds.h"
 #include "core/sprites.h"
@@ -175,6 +176,34 @@ void TestHotspotProximity() {
   if (testedNear) g.shurikenHudVisible = 0;
   else if (!anyNear) g.shurikenHudVisible = 1;
 }
+
+namespace {
+
+// The pulsing icons are square at the pulse size; the marks and the tally keep the size
+// they were loaded with, the tally once grown back in.
+int WidthAtRest(int box) {
+  switch (box) {
+    case SPR_DOOR_OPEN_ICON:
+    case SPR_FLOPPY_ICON:
+    case SPR_KEY_ICON: return RoundToInt(POPUP_SMALLEST);
+    case SPR_MEDKIT_ICON: return RoundToInt(POPUP_SMALLEST + MEDKIT_ICON_WIDER);
+    default: break;
+  }
+  const SpriteSpec* spec = FindSprite(box);
+  if (spec == nullptr) return 0;
+  return spec->shownWidth != 0 ? spec->shownWidth : spec->width;
+}
+
+}  // namespace
+
+HotspotBox HotspotBoxAt(int8_t GameState::*nearFlag, int room) {
+  for (const ProximityKind& k : PROXIMITY) {
+    if (k.nearFlag == nearFlag) return {k.box, (g.*k.x)[room] + k.shift, WidthAtRest(k.box)};
+  }
+  return {0, 0, 0};
+}
+
+int PlayerBoxWidth() { return WidthAtRest(PLAYER_BOX); }
 
 void ClearNearFlags() {
   for (const ProximityKind& k : PROXIMITY) g.*k.nearFlag = 0;

@@ -110,7 +110,7 @@ void DrawMedkit() {
   const double s = g.popupSize;
   Prompt(g.nearMedkit == 1);
   BlitSpriteAlpha(SPR_MEDKIT_ICON, N(s * -0.6170212 + PULSE_X_BASE), N(s * -0.4680851 + 325.80851), a);
-  ScaleSprite(SPR_MEDKIT_ICON, N(s + 13), N(s - 11));
+  ScaleSprite(SPR_MEDKIT_ICON, N(s + MEDKIT_ICON_WIDER), N(s - MEDKIT_ICON_FLATTER));
   Halo(g.medkitHaloAlpha);
   Mark(SPR_MEDKIT_MARK, g.roomMedkitX[room], g.roomMedkitY[room]);
   Label(SPR_LABEL_ENERGY, a);

@@ -30,23 +30,13 @@ void StartArrival() {
 void DoorPassage() {
   SleepMs(111);
   PlaySound(SND_DOOR);
-  g.roomJustEntered = 1;
-  g.roomFadeAlpha = 0;
-  const int32_t left = g.currentRoom;
-  ArriveThroughDoor();
-  g.currentRoom = g.roomDoorTarget[left];
+  LeaveRoom({WAY_DOOR, g.roomDoorTarget[g.currentRoom]});
 }
 
 void GatePassage() {
   SleepMs(151);
   PlaySound(SND_GATE);
-  g.roomJustEntered = 1;
-  g.dayAlpha = 0;
-  g.nightAlpha = 0;
-  g.roomFadeAlpha = 0;
-  const int32_t left = g.currentRoom;
-  ArriveThroughGate();
-  g.currentRoom = g.roomGateTarget[left];
+  LeaveRoom({WAY_GATE, g.roomGateTarget[g.currentRoom]});
 }
 
 // True when the door chain took the player out of the room.
@@ -115,7 +105,7 @@ int32_t LeftEdgeArrivalX(int32_t leaving) {
     case 148: return 350;
     case 160: return 10;
     case 164: return 0;
-    default: return -80;  // the left edge, where the exit test does not fire
+    default: return EXIT_LEFT_X;  // where the exit test, being strict, does not fire
   }
 }
 
@@ -153,19 +143,39 @@ Arrival GateArrival(int32_t leaving, int32_t x) {
 }
 
 void ApplyWallsAndExits() {
-  if (g.wallLeft == 1 && g.playerX < -13) g.playerX = -13;
-  if (g.wallRight == 1 && g.playerX > 870) g.playerX = 870;
-  if (g.playerX < -80) {
-    ScatterLeaves();
-    ArriveFromRightEdge();
-    g.currentRoom = g.leftRoom;
-    g.roomJustEntered = 1;
-  } else if (g.playerX > 1020) {
-    ScatterLeaves();
-    ArriveFromLeftEdge();
-    g.currentRoom = g.rightRoom;
-    g.roomJustEntered = 1;
+  if (g.wallLeft == 1 && g.playerX < WALL_LEFT_X) g.playerX = WALL_LEFT_X;
+  if (g.wallRight == 1 && g.playerX > WALL_RIGHT_X) g.playerX = WALL_RIGHT_X;
+  if (g.playerX < EXIT_LEFT_X) LeaveRoom({WAY_LEFT_EDGE, g.leftRoom});
+  else if (g.playerX > EXIT_RIGHT_X) LeaveRoom({WAY_RIGHT_EDGE, g.rightRoom});
+}
+
+// An edge crossing shows the next room at once; a door, a gate or a landing fades it in.
+void LeaveRoom(const RoomStep& way) {
+  switch (way.way) {
+    case WAY_LEFT_EDGE:
+      ScatterLeaves();
+      ArriveFromRightEdge();
+      break;
+    case WAY_RIGHT_EDGE:
+      ScatterLeaves();
+      ArriveFromLeftEdge();
+      break;
+    case WAY_DOOR:
+      g.roomFadeAlpha = 0;
+      ArriveThroughDoor();
+      break;
+    default:
+      // A gate, and a helicopter's landing: the day and night pictures fade in too. Room
+      // 140's ride lands as its door leads, the flight out of room 143 as a gate does.
+      g.dayAlpha = 0;
+      g.nightAlpha = 0;
+      g.roomFadeAlpha = 0;
+      if (way.way == WAY_FLIGHT && g.currentRoom == 140) ArriveThroughDoor();
+      else ArriveThroughGate();
+      break;
   }
+  g.currentRoom = way.room;
+  g.roomJustEntered = 1;
 }
 
 void CountDownTime() {

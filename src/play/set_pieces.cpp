@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "platform/platform.h"
 #include "play/room_changes.h"
+#include "rooms/rooms.h"
 
 namespace {
 
@@ -68,13 +69,8 @@ void FlyLeftHelicopter() {
         g.heliLeftX = 510;
         g.heliLeftY = 160;
         g.heliLeftTilt = 0.0f;
-        g.roomJustEntered = 1;
-        g.dayAlpha = 0;
-        g.nightAlpha = 0;
-        g.roomFadeAlpha = 0;
         FillSkyOfRoom163();
-        ArriveThroughGate();
-        g.currentRoom = 163;
+        LeaveRoom({WAY_FLIGHT, FlightTarget(143)});
       }
     }
   }
@@ -84,7 +80,7 @@ void FlyLeftHelicopter() {
   }
 }
 
-// Climbs and tilts right out of room 140 and lands the player at room 140's door target.
+// Climbs and tilts right out of room 140 and lands the player where the room's door leads.
 void FlyRightHelicopter() {
   if (g.heliRightFlying != 1) return;
   g.playerAlpha = 0;
@@ -97,14 +93,9 @@ void FlyRightHelicopter() {
   if (g.heliRightTilt > 20.0f) g.heliRightTilt = 20.0f;
   if (g.heliRightX <= 900) return;
   PlaySound(SND_GATE);
-  g.roomJustEntered = 1;
-  g.roomFadeAlpha = 0;
-  g.dayAlpha = 0;
-  g.nightAlpha = 0;
   g.heliRightFlying = 0;
   g.playerAlpha = 255;
-  ArriveThroughDoor();
-  g.currentRoom = g.roomDoorTarget[140];
+  LeaveRoom({WAY_FLIGHT, FlightTarget(140)});
 }
 
 // Fades with the fall; above the top edge the values from 256 on wrap round.

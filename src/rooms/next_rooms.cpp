@@ -12,11 +12,15 @@ std::vector<RoomStep> WaysOn(int room) {
   if (scene.right != rooms::CLOSED_EDGE) ways.push_back({WAY_RIGHT_EDGE, scene.right});
   if (g.roomDoorOn[room] == 1) ways.push_back({WAY_DOOR, g.roomDoorTarget[room]});
   if (g.roomGateOn[room] == 1) ways.push_back({WAY_GATE, g.roomGateTarget[room]});
-  // The door of room 140 boards its helicopter, which lands where the door leads; the one of
-  // room 143 flies into the finale's sky.
-  if (room == 140) ways.push_back({WAY_FLIGHT, g.roomDoorTarget[140]});
-  if (room == 143) ways.push_back({WAY_FLIGHT, 163});
+  // The door of room 140 boards its helicopter.
+  if (FlightTarget(room) != 0) ways.push_back({WAY_FLIGHT, FlightTarget(room)});
   return ways;
+}
+
+int FlightTarget(int room) {
+  if (room == 140) return g.roomDoorTarget[140];
+  if (room == 143) return 163;
+  return 0;
 }
 
 std::vector<int> NextRooms(int room) {

@@ -34,6 +34,9 @@ struct RoomStep {
 };
 // In this order: the left edge, the right edge, the door, the gate, a flight.
 std::vector<RoomStep> WaysOn(int room);
+// Where the helicopter ride out of room lands: room 140's where the room's door leads, room
+// 143's in the finale's sky; 0 where no ride leaves.
+int FlightTarget(int room);
 // The rooms one step from room, locked or not, each once, never room itself.
 std::vector<int> NextRooms(int room);
 // Has the pictures of currentRoom and of every room one step from it decoded ahead.

@@ -20,7 +20,7 @@ void FillDefaultScoreTable() {
 
 }  // namespace
 
-int Main() {
+void StartRuntime() {
   ResetGlobalState();
   StartPlatform(PLATFORM_BASE);
   g.captionNumber = 451;
@@ -31,6 +31,10 @@ int Main() {
   g.windowOpen = 0;
   g.soundOn = 1;
   StartPlatform(PLATFORM_MEDIA);
+}
+
+int Main() {
+  StartRuntime();
   LoadSoundSet();
   ResetGame();
   LoadScoreTable();

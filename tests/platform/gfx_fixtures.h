@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <vector>
@@ -17,76 +16,12 @@ constexpr uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
   return r | g << 8 | b << 16 | a << 24;
 }
 
-enum class PngKind { Rgba, Rgb, Palette, PaletteTrns, Gray };
+using harness::PngKind;
 
-// Encodes w x h pixels. Rgb and Gray drop alpha; Palette stores each distinct colour once
-// (PaletteTrns keeps its alpha in a tRNS chunk).
+// Encodes w x h pixels with the platform's encoder.
 inline std::vector<uint8_t> MakePng(int w, int h, const std::vector<uint32_t>& px,
                                     PngKind kind = PngKind::Rgba) {
-  std::vector<uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(
-      png, &out,
-      [](png_structp p, png_bytep data, png_size_t n) {
-        auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-        v->insert(v->end(), data, data + n);
-      },
-      nullptr);
-  int type = PNG_COLOR_TYPE_RGBA, channels = 4;
-  std::vector<uint32_t> palette;
-  if (kind == PngKind::Rgb) type = PNG_COLOR_TYPE_RGB, channels = 3;
-  if (kind == PngKind::Gray) type = PNG_COLOR_TYPE_GRAY, channels = 1;
-  if (kind == PngKind::Palette || kind == PngKind::PaletteTrns) {
-    type = PNG_COLOR_TYPE_PALETTE, channels = 1;
-    for (uint32_t p : px) {
-      if (kind == PngKind::Palette) p |= 0xFF000000u;
-      bool known = false;
-      for (uint32_t q : palette) known = known || q == p;
-      if (!known) palette.push_back(p);
-    }
-  }
-  png_set_IHDR(png, info, w, h, 8, type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (!palette.empty()) {
-    std::vector<png_color> colours;
-    std::vector<png_byte> alphas;
-    for (uint32_t p : palette) {
-      colours.push_back({png_byte(p), png_byte(p >> 8), png_byte(p >> 16)});
-      alphas.push_back(png_byte(p >> 24));
-    }
-    png_set_PLTE(png, info, colours.data(), int(colours.size()));
-    if (kind == PngKind::PaletteTrns) {
-      png_set_tRNS(png, info, alphas.data(), int(alphas.size()), nullptr);
-    }
-  }
-  png_write_info(png, info);
-  std::vector<png_byte> row(size_t(w) * channels);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = px[size_t(y) * w + x];
-      png_byte* d = row.data() + size_t(x) * channels;
-      if (!palette.empty()) {
-        if (kind == PngKind::Palette) p |= 0xFF000000u;
-        for (size_t i = 0; i < palette.size(); ++i) {
-          if (palette[i] == p) d[0] = png_byte(i);
-        }
-      } else if (kind == PngKind::Gray) {
-        d[0] = png_byte(p);
-      } else {
-        d[0] = png_byte(p), d[1] = png_byte(p >> 8), d[2] = png_byte(p >> 16);
-        if (channels == 4) d[3] = png_byte(p >> 24);
-      }
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  return harness::EncodePng(w, h, px, kind);
 }
 
 // Loads a picture given row by row as characters: '.' pure black, '#' white, others from

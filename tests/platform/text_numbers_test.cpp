@@ -123,6 +123,26 @@ TEST(TextNumbers, CodeUnitsAndEmbeddedNul) {
   EXPECT_EQ(SpacesText(-3), u"");
 }
 
+// The one encoder behind the window caption and the text files.
+TEST(TextNumbers, Utf16ToUtf8ByLengthAndSurrogates) {
+  struct Case {
+    std::u16string text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {u"", ""},
+      {u"a\x7F", "a\x7F"},
+      {u"\x80\x7FF", "\xC2\x80\xDF\xBF"},
+      {u"\x800\xFFFF", "\xE0\xA0\x80\xEF\xBF\xBF"},
+      {u"\U0001F600\U0010FFFF", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"},
+      {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+      {std::u16string{char16_t(0xD83D), u'x'}, "\xEF\xBF\xBDx"},  // high half alone
+      {std::u16string{u'x', char16_t(0xDE00)}, "x\xEF\xBF\xBD"},  // low half alone
+      {std::u16string{char16_t(0xDE00), char16_t(0xD83D)}, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // halves swapped
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf16ToUtf8(c.text), c.bytes) << c.bytes.size();
+}
+
 TEST(TextNumbers, RealToIntegerConversions) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

@@ -5,6 +5,7 @@
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "rooms/rooms.h"
+#include "shell/main.h"
 #include "shell/reset.h"
 #include "shell/screen_setup.h"
 
@@ -12,12 +13,8 @@ namespace {
 
 TEST(EveryRoom, IsEnteredAndDrawnWithItsPictures) {
   harness::Configure({});
-  ResetGlobalState();
-  g.surfaceWidth = 1024;
-  g.surfaceHeight = 768;
+  StartRuntime();
   g.soundOn = 0;
-  StartPlatform(PLATFORM_BASE);
-  StartPlatform(PLATFORM_MEDIA);
   SetUpTitleScreen();
   for (int room = 1; room <= ROOM_COUNT; ++room) {
     g.currentRoom = room;

@@ -8,6 +8,7 @@
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "play/play_fixture.h"
+#include "shell/main.h"
 #include "shell/reset.h"
 #include "world/world.h"
 
@@ -20,13 +21,9 @@ class GameFixture : public ::testing::Test {
     harness::Options options;
     options.seed = 7;
     harness::Configure(options);
-    ResetGlobalState();
-    StartPlatform(PLATFORM_BASE);
-    StartPlatform(PLATFORM_MEDIA);
+    StartRuntime();
     OpenGameWindow(0, 0, 0, 1024, 768, u" Quorvel 1.0", WINDOW_STANDARD_CENTRED);
     OpenScreenInWindow(GetNativeWindowHandle(0), 0, 0, 1024, 768, 1, 0, 0);
-    for (int i = 1; i <= 10; ++i) g.scoreValue[i] = 600 - 50 * i;  // 550 down to 100
-    g.soundOn = 1;
     BuildWorld();
     ResetGame();
   }

@@ -393,4 +393,44 @@ TEST_F(HotspotPictures, Room7ShowsTheMissingPointsRightAligned) {
   }
 }
 
+// The autopilot stands by these boxes: with the pop-ups at rest, as a new game leaves them,
+// each box is as wide after its pop-up's draw as the game says.
+class HotspotBoxes : public play_test::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    CreateDigitSprites();
+    LoadSpriteSet();
+  }
+};
+
+TEST_F(HotspotBoxes, WidthsAtRestAreTheWidthsDrawn) {
+  struct Case {
+    const char* name;
+    int8_t S::*near;
+    RoomTable<int8_t> S::*on;
+    int room;
+  };
+  const Case cases[] = {
+      {"door", &S::nearDoor, &S::roomDoorOn, 4},
+      {"floppy", &S::nearFloppy, &S::roomFloppyOn, 30},
+      {"key", &S::nearKey, &S::roomKeyOn, 92},
+      {"medkit", &S::nearMedkit, &S::roomMedkitOn, 30},
+      {"stash", &S::nearStash, &S::roomStashOn, 30},
+      {"item", &S::nearItem, &S::roomItemOn, 30},
+      {"shield", &S::nearShield, &S::roomShieldOn, 30},
+      {"shurikens", &S::nearShurikenPack, &S::roomShurikenPackOn, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.currentRoom = c.room;
+    (g.*c.on)[c.room] = 1;
+    DrawHotspotPopups();  // an icon takes its size after its draw
+    const HotspotBox box = HotspotBoxAt(c.near, c.room);
+    EXPECT_EQ(MeasureSpriteWidth(box.sprite), box.width);
+    EXPECT_GT(box.width, 0);
+  }
+  EXPECT_EQ(MeasureSpriteWidth(SPR_PLAYER_JUMP_RIGHT_FIRST + 9), PlayerBoxWidth());
+}
+
 }  // namespace

@@ -78,32 +78,6 @@ const char* WayName(int way) {
   }
 }
 
-// Leaves currentRoom the way the game does for this step.
-void TakeStep(const RoomStep& way) {
-  g.roomJustEntered = 1;
-  switch (way.way) {
-    case WAY_LEFT_EDGE:
-      ScatterLeaves();
-      ArriveFromRightEdge();
-      break;
-    case WAY_RIGHT_EDGE:
-      ScatterLeaves();
-      ArriveFromLeftEdge();
-      break;
-    case WAY_DOOR:
-      g.roomFadeAlpha = 0;
-      ArriveThroughDoor();
-      break;
-    default:  // a gate, or a helicopter landing as a gate or a door does
-      g.dayAlpha = 0;
-      g.nightAlpha = 0;
-      g.roomFadeAlpha = 0;
-      if (way.way == WAY_GATE) ArriveThroughGate(); else ArriveThroughDoor();
-      break;
-  }
-  g.currentRoom = way.room;
-}
-
 struct Walk {
   bool playing = false;
   std::vector<Step> steps;
@@ -146,7 +120,7 @@ void OnPass(Walk& w, int64_t pass) {
   if (w.phase == 1) {
     w.before = prepared;
     std::sort(w.before.begin(), w.before.end());
-    TakeStep(s.way);
+    LeaveRoom(s.way);  // as the game leaves a room that way
     drawn.clear();
     w.phase = 2;
     return;

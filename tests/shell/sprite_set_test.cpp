@@ -14,6 +14,7 @@
 #include "platform/harness.h"
 #include "platform/platform.h"
 #include "platform/sound_wav.h"
+#include "shell/main.h"
 #include "shell/screen_setup.h"
 
 namespace {
@@ -22,13 +23,7 @@ class TitleSetUp : public ::testing::Test {
  protected:
   void SetUp() override {
     harness::Configure({});
-    ResetGlobalState();
-    StartPlatform(PLATFORM_BASE);
-    StartPlatform(PLATFORM_MEDIA);
-    g.captionNumber = 451;
-    g.surfaceWidth = 1024;
-    g.surfaceHeight = 768;
-    g.soundOn = 1;
+    StartRuntime();
     for (int k = 1; k <= 10; ++k) {
       g.scoreName[k] = u"ab";
       g.scoreValue[k] = 600 - 50 * k;

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
+#include "shell/reset.h"
 #include "shell/title.h"
 
 namespace {
@@ -37,18 +38,9 @@ class TitleScreen : public ::testing::Test {
     for (int n = 1; n <= 41; ++n) SolidSprite(4000 + n, n == 2 ? 366 : 231, 4);
     for (int k = 0; k < 26; ++k) SolidSprite(SPR_LETTER_FIRST + k, 1 + k % 5, 1 + k / 5);
     for (int d = 0; d < 10; ++d) SolidSprite(SPR_DIGIT_FIRST + d, 1 + d % 5, 1 + d / 5);
+    ResetGame();
     g.soundOn = 1;
-    g.titleBackdropAlpha = 255;
     g.titleMessageIndex = 1;
-    g.titleMessageAlpha = 255;
-    g.titleMessageY = 219;
-    g.titleMessageCount = 41;
-    g.titleFrameCounter = 0;
-    g.titleMessagePhase = 0;
-    g.titleTableTagX = 430;
-    g.titleTableTopY = 382;
-    g.titleTableScoreX = 535;
-    g.titleTableColourR = g.titleTableColourG = g.titleTableColourB = 255;
     for (int i = 1; i <= 10; ++i) {
       g.scoreNameText[i] = u"";
       g.scoreValueText[i] = u"";

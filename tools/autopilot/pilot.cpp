@@ -14,6 +14,7 @@
 #include "core/sprites.h"
 #include "core/state.h"
 #include "platform/platform.h"
+#include "play/hotspots.h"
 #include "play/room_changes.h"
 #include "rooms/rooms.h"
 #include "rooms/room_table.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kPlayerShape = SPR_PLAYER_RUN_LEFT_FIRST;
 constexpr int kGuardShape = SPR_GUARD_BLUE_FIRST;
-constexpr int kPlayerW = 142;  // the proximity box, sprite 182
 
 int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -37,13 +37,26 @@ bool Ducking() {
          g.playerAction == ST_LOW_PUNCH_LEFT || g.playerAction == ST_LOW_PUNCH_RIGHT;
 }
 
-// Where the player may stand in a room without walking out of it.
-int StandLo(int room) { return rooms::ROOM_SCENES[room].left == 0 ? -13 : -75; }
-int StandHi(int room) { return rooms::ROOM_SCENES[room].right == 0 ? 870 : 1012; }
+// Where the player may stand in a room without walking out of it: at a wall, or a step
+// short of an open edge's exit.
+int StandLo(int room) {
+  return rooms::ROOM_SCENES[room].left == rooms::CLOSED_EDGE ? WALL_LEFT_X : EXIT_LEFT_X + 5;
+}
+int StandHi(int room) {
+  return rooms::ROOM_SCENES[room].right == rooms::CLOSED_EDGE ? WALL_RIGHT_X : EXIT_RIGHT_X - 8;
+}
 int Clamp(int room, int x) { return std::clamp(x, StandLo(room), StandHi(room)); }
 
-// The player x that puts the proximity box in the middle of a hotspot box of width w at bx.
-int StandFor(int room, int bx, int w) { return Clamp(room, bx + w / 2 - kPlayerW / 2); }
+// The player x that puts his proximity box in the middle of the box of the hotspot kind
+// named by its near flag.
+int StandAt(int8_t GameState::*near, int room) {
+  const HotspotBox box = HotspotBoxAt(near, room);
+  return Clamp(room, box.x + box.width / 2 - PlayerBoxWidth() / 2);
+}
+
+// Walk targets beyond the edges, where the walk leaves the room.
+constexpr int kBeyondLeft = EXIT_LEFT_X - 120;
+constexpr int kBeyondRight = EXIT_RIGHT_X + 180;
 
 // ---- touches, memoised on the offset between the two shapes -----------------------------
 
@@ -128,14 +141,14 @@ void Pilot::BuildLinks() {
     if (r == 163) continue;  // the sky of the finale
     for (const RoomStep& way : WaysOn(r)) {
       if (way.way == WAY_LEFT_EDGE) {
-        links_.push_back({Link::LEFT, r, way.room, -200, RightEdgeArrivalX(r)});
+        links_.push_back({Link::LEFT, r, way.room, kBeyondLeft, RightEdgeArrivalX(r)});
       } else if (way.way == WAY_RIGHT_EDGE) {
-        links_.push_back({Link::RIGHT, r, way.room, 1200, LeftEdgeArrivalX(r)});
+        links_.push_back({Link::RIGHT, r, way.room, kBeyondRight, LeftEdgeArrivalX(r)});
       } else if (way.way == WAY_DOOR) {
-        const int use = StandFor(r, g.roomDoorX[r] - 90, 52);
+        const int use = StandAt(&GameState::nearDoor, r);
         links_.push_back({Link::DOOR, r, way.room, use, DoorArrival(r, use).x});
       } else if (way.way == WAY_GATE) {
-        const int use = StandFor(r, g.roomGateX[r] - 90, 52);
+        const int use = StandAt(&GameState::nearGate, r);
         links_.push_back({Link::GATE, r, way.room, use, GateArrival(r, use).x});
       }
       // A flight starts at the door of room 140, which is the link planned: Open asks
@@ -152,9 +165,16 @@ bool Pilot::Open(const Link& l) const {
 }
 
 namespace {
+// Where a link's walk leaves the room: an edge's exit, or the place it is used at.
+int ExitX(int useX) {
+  if (useX <= kBeyondLeft) return EXIT_LEFT_X;
+  if (useX >= kBeyondRight) return EXIT_RIGHT_X;
+  return useX;
+}
+
 int WalkCost(const int x, int useX) {
-  if (useX <= -200) return Abs(x + 81);
-  if (useX >= 1200) return Abs(1021 - x);
+  if (useX <= kBeyondLeft) return Abs(x - (EXIT_LEFT_X - 1));
+  if (useX >= kBeyondRight) return Abs(EXIT_RIGHT_X + 1 - x);
   return Abs(x - useX);
 }
 }  // namespace
@@ -202,32 +222,30 @@ Pilot::Plan Pilot::PlanTo(const Task& t) const {
 
 namespace {
 
-Task Enter(const std::string& name, int room, int x, std::function<bool()> near,
-           std::function<bool()> done, bool quest = true) {
+// A thing taken or used by Enter at the hotspot whose near flag is given.
+Task Enter(const std::string& name, int room, int8_t GameState::*near, std::function<bool()> done,
+           bool quest = true) {
   Task t;
   t.name = name;
   t.room = room;
-  t.x = x;
+  t.x = StandAt(near, room);
   t.kind = Task::ENTER;
-  t.near = std::move(near);
+  t.near = [near] { return g.*near == 1; };
   t.done = std::move(done);
   t.quest = quest;
   return t;
 }
-
-int PopX(int room, int x) { return StandFor(room, x - 90, 52); }
 
 }  // namespace
 
 std::vector<Task> Pilot::QuestTasks() const {
   std::vector<Task> ts;
   const int fc = g.floppyCount;
-  auto near = [](int8_t GameState::*f) { return [f] { return g.*f == 1; }; };
 
   if (fc == 0) {
     if (g.playerScore >= g.room7PointsNeeded) {
-      ts.push_back(Enter("floppy 1 (room 7)", 7, PopX(7, g.roomQuestFloppyX[7]),
-                         near(&GameState::nearQuestFloppy), [] { return g.floppyCount >= 1; }));
+      ts.push_back(Enter("floppy 1 (room 7)", 7, &GameState::nearQuestFloppy,
+                         [] { return g.floppyCount >= 1; }));
     } else {
       // Points for the first floppy: score stashes, then any stash, then guards.
       for (int pass = 0; pass < 3 && ts.empty(); ++pass) {
@@ -236,7 +254,7 @@ std::vector<Task> Pilot::QuestTasks() const {
             Task t;
             t.name = "points: stash of room " + std::to_string(r);
             t.room = r;
-            t.x = StandFor(r, g.roomStashX[r], 35);
+            t.x = StandAt(&GameState::nearStash, r);
             t.kind = Task::STASH;
             t.done = [r] { return g.roomStashOn[r] == 0 || g.playerScore >= g.room7PointsNeeded; };
             t.quest = true;
@@ -263,32 +281,32 @@ std::vector<Task> Pilot::QuestTasks() const {
     if (g.orbPuzzleALit < 8) {
       for (int r : kItemsA) {
         if (g.roomItemOn[r] != 1) continue;
-        ts.push_back(Enter("item of room " + std::to_string(r), r, StandFor(r, g.roomItemX[r] - 90, 55),
-                           near(&GameState::nearItem), [r] { return g.roomItemOn[r] == 0; }));
+        ts.push_back(Enter("item of room " + std::to_string(r), r, &GameState::nearItem,
+                           [r] { return g.roomItemOn[r] == 0; }));
       }
     } else {
-      ts.push_back(Enter("key of room 22", 22, PopX(22, g.roomHiddenKeyX[22]),
-                         near(&GameState::nearHiddenKey), [] { return g.key22 == 1; }));
+      ts.push_back(Enter("key of room 22", 22, &GameState::nearHiddenKey,
+                         [] { return g.key22 == 1; }));
     }
   }
   if (g.key59 == 0) {
     if (g.orbPuzzleBLit < 8) {
       for (int r : kItemsB) {
         if (g.roomItemOn[r] != 1) continue;
-        ts.push_back(Enter("item of room " + std::to_string(r), r, StandFor(r, g.roomItemX[r] - 90, 55),
-                           near(&GameState::nearItem), [r] { return g.roomItemOn[r] == 0; }));
+        ts.push_back(Enter("item of room " + std::to_string(r), r, &GameState::nearItem,
+                           [r] { return g.roomItemOn[r] == 0; }));
       }
     } else {
-      ts.push_back(Enter("key of room 59", 59, PopX(59, g.roomHiddenKeyX[59]),
-                         near(&GameState::nearHiddenKey), [] { return g.key59 == 1; }));
+      ts.push_back(Enter("key of room 59", 59, &GameState::nearHiddenKey,
+                         [] { return g.key59 == 1; }));
     }
   }
   if (fc == 1 && g.key22 == 1)
-    ts.push_back(Enter("floppy 2 (room 11)", 11, PopX(11, g.roomQuestFloppyX[11]),
-                       near(&GameState::nearQuestFloppy), [] { return g.floppyCount >= 2; }));
+    ts.push_back(Enter("floppy 2 (room 11)", 11, &GameState::nearQuestFloppy,
+                       [] { return g.floppyCount >= 2; }));
   if (fc == 2 && g.key59 == 1)
-    ts.push_back(Enter("floppy 3 (room 62)", 62, PopX(62, g.roomQuestFloppyX[62]),
-                       near(&GameState::nearQuestFloppy), [] { return g.floppyCount >= 3; }));
+    ts.push_back(Enter("floppy 3 (room 62)", 62, &GameState::nearQuestFloppy,
+                       [] { return g.floppyCount >= 3; }));
   if (g.key70 == 0) {
     Task t;
     t.name = "skull ring and key of room 70";
@@ -300,12 +318,12 @@ std::vector<Task> Pilot::QuestTasks() const {
     ts.push_back(t);
   }
   if (g.key75 == 0)
-    ts.push_back(Enter("key of room 75", 75, PopX(75, g.roomHiddenKeyX[75]),
-                       near(&GameState::nearHiddenKey), [] { return g.key75 == 1; }));
+    ts.push_back(Enter("key of room 75", 75, &GameState::nearHiddenKey,
+                       [] { return g.key75 == 1; }));
   auto key = [&](int room, int8_t GameState::*flag) {
     if (g.*flag != 0 || g.roomKeyOn[room] != 1) return;
-    ts.push_back(Enter("key of room " + std::to_string(room), room, PopX(room, g.roomKeyX[room]),
-                       near(&GameState::nearKey), [flag] { return g.*flag == 1; }));
+    ts.push_back(Enter("key of room " + std::to_string(room), room, &GameState::nearKey,
+                       [flag] { return g.*flag == 1; }));
   };
   key(92, &GameState::key92);
   key(142, &GameState::key142);
@@ -326,66 +344,65 @@ std::vector<Task> Pilot::QuestTasks() const {
     }
   }
   if (fc >= 3 && g.roomFloppyOn[102] == 1)
-    ts.push_back(Enter("floppy of room 102", 102, PopX(102, g.roomFloppyX[102]),
-                       near(&GameState::nearFloppy), [] { return g.roomFloppyOn[102] == 0; }));
+    ts.push_back(Enter("floppy of room 102", 102, &GameState::nearFloppy,
+                       [] { return g.roomFloppyOn[102] == 0; }));
   if (fc >= 3 && g.roomFloppyOn[121] == 1)
-    ts.push_back(Enter("floppy of room 121", 121, PopX(121, g.roomFloppyX[121]),
-                       near(&GameState::nearFloppy), [] { return g.roomFloppyOn[121] == 0; }));
+    ts.push_back(Enter("floppy of room 121", 121, &GameState::nearFloppy,
+                       [] { return g.roomFloppyOn[121] == 0; }));
   if (g.key161 == 1 && g.roomQuestPoint1On[151] == 1)
-    ts.push_back(Enter("floppy 6 (room 151)", 151, PopX(151, g.roomQuestPoint1X[151]),
-                       near(&GameState::nearQuestPoint1), [] { return g.roomQuestPoint1On[151] == 0; }));
+    ts.push_back(Enter("floppy 6 (room 151)", 151, &GameState::nearQuestPoint1,
+                       [] { return g.roomQuestPoint1On[151] == 0; }));
   if (fc == 6 && g.roomQuestPoint2On[161] == 1)
-    ts.push_back(Enter("floppy 7 (room 161)", 161, StandFor(161, g.roomQuestPoint2X[161] - 90, 48),
-                       near(&GameState::nearQuestPoint2), [] { return g.roomQuestPoint2On[161] == 0; }));
+    ts.push_back(Enter("floppy 7 (room 161)", 161, &GameState::nearQuestPoint2,
+                       [] { return g.roomQuestPoint2On[161] == 0; }));
   if (fc == 7 && g.roomQuestPoint3On[150] == 1)
-    ts.push_back(Enter("key of room 150", 150, PopX(150, g.roomQuestPoint3X[150]),
-                       near(&GameState::nearQuestPoint3), [] { return g.key150 == 1; }));
+    ts.push_back(Enter("key of room 150", 150, &GameState::nearQuestPoint3,
+                       [] { return g.key150 == 1; }));
   if (g.key150 == 1 && g.roomQuestPoint3On[144] == 1)
-    ts.push_back(Enter("floppy 8 (room 144)", 144, PopX(144, g.roomQuestPoint3X[144]),
-                       near(&GameState::nearQuestPoint3), [] { return g.roomQuestPoint3On[144] == 0; }));
+    ts.push_back(Enter("floppy 8 (room 144)", 144, &GameState::nearQuestPoint3,
+                       [] { return g.roomQuestPoint3On[144] == 0; }));
   if (fc == 8 && g.roomQuestPoint1On[148] == 1)
-    ts.push_back(Enter("plasma of room 148", 148, PopX(148, g.roomQuestPoint1X[148]),
-                       near(&GameState::nearQuestPoint1), [] { return g.plasmaReady == 1; }));
+    ts.push_back(Enter("plasma of room 148", 148, &GameState::nearQuestPoint1,
+                       [] { return g.plasmaReady == 1; }));
   if (fc == 8 && g.roomQuestPoint4On[162] == 1)
-    ts.push_back(Enter("terminal of room 162", 162, PopX(162, g.roomQuestPoint4X[162]),
-                       near(&GameState::nearQuestPoint4), [] { return g.terminalActivated == 1; }));
+    ts.push_back(Enter("terminal of room 162", 162, &GameState::nearQuestPoint4,
+                       [] { return g.terminalActivated == 1; }));
   if (g.plasmaReady == 1 && g.roomQuestPoint6On[162] == 1)
-    ts.push_back(Enter("plasma into room 162", 162, PopX(162, g.roomQuestPoint6X[162]),
-                       near(&GameState::nearQuestPoint6), [] { return g.plasmaInserted == 1; }));
+    ts.push_back(Enter("plasma into room 162", 162, &GameState::nearQuestPoint6,
+                       [] { return g.plasmaInserted == 1; }));
   if (g.machineRunning == 1 && g.roomQuestPoint5On[143] == 1)
-    ts.push_back(Enter("helicopter of room 143", 143, PopX(143, g.roomQuestPoint5X[143]),
-                       near(&GameState::nearQuestPoint5), [] { return g.heliLeftBoarded == 1; }));
+    ts.push_back(Enter("helicopter of room 143", 143, &GameState::nearQuestPoint5,
+                       [] { return g.heliLeftBoarded == 1; }));
   return ts;
 }
 
 // Things worth a short way round: first-aid kits, stashes, bonuses, shields, packs.
 std::vector<Task> Pilot::PickupTasks() const {
   std::vector<Task> ts;
-  auto near = [](int8_t GameState::*f) { return [f] { return g.*f == 1; }; };
   for (int r = 1; r <= ROOM_COUNT; ++r) {
     if (g.roomMedkitOn[r] == 1)
       ts.push_back(Enter("first-aid kit of room " + std::to_string(r), r,
-                         StandFor(r, g.roomMedkitX[r] - 90, 66), near(&GameState::nearMedkit),
+                         &GameState::nearMedkit,
                          [r] { return g.roomMedkitOn[r] == 0; }, false));
     if (g.roomStashOn[r] == 1) {
       Task t;
       t.name = "stash of room " + std::to_string(r);
       t.room = r;
-      t.x = StandFor(r, g.roomStashX[r], 35);
+      t.x = StandAt(&GameState::nearStash, r);
       t.kind = Task::STASH;
       t.done = [r] { return g.roomStashOn[r] == 0; };
       ts.push_back(t);
     }
     if (g.roomSpecialBonusOn[r] == 1)
-      ts.push_back(Enter("bonus of room " + std::to_string(r), r, PopX(r, g.roomSpecialBonusX[r]),
-                         near(&GameState::nearSpecialBonus), [r] { return g.roomSpecialBonusOn[r] == 0; },
+      ts.push_back(Enter("bonus of room " + std::to_string(r), r, &GameState::nearSpecialBonus,
+                         [r] { return g.roomSpecialBonusOn[r] == 0; },
                          false));
     if (g.roomShieldOn[r] == 1)
-      ts.push_back(Enter("shield of room " + std::to_string(r), r, StandFor(r, g.roomShieldX[r], 47),
-                         near(&GameState::nearShield), [r] { return g.roomShieldOn[r] == 0; }, false));
+      ts.push_back(Enter("shield of room " + std::to_string(r), r, &GameState::nearShield,
+                         [r] { return g.roomShieldOn[r] == 0; }, false));
     if (g.roomShurikenPackOn[r] == 1)
       ts.push_back(Enter("shurikens of room " + std::to_string(r), r,
-                         StandFor(r, g.roomShurikenPackX[r] - 90, 80), near(&GameState::nearShurikenPack),
+                         &GameState::nearShurikenPack,
                          [r] { return g.roomShurikenPackOn[r] == 0; }, false));
   }
   return ts;
@@ -584,9 +601,9 @@ std::vector<int> Pilot::Navigate(int64_t pass, const Task& t, const Plan& p) {
   if (p.firstIsTask) return WorkAt(pass, t);
   const Link& l = p.first;
   std::vector<int> keys;
-  if (FightGuard(pass, l.useX <= -200 ? -80 : l.useX >= 1200 ? 1020 : l.useX, &keys)) return keys;
-  if (l.via == Link::LEFT) return MoveTo(-200, false);
-  if (l.via == Link::RIGHT) return MoveTo(1200, false);
+  if (FightGuard(pass, ExitX(l.useX), &keys)) return keys;
+  if (l.via == Link::LEFT) return MoveTo(kBeyondLeft, false);
+  if (l.via == Link::RIGHT) return MoveTo(kBeyondRight, false);
   const bool near = l.via == Link::DOOR ? g.nearDoor == 1 : g.nearGate == 1;
   if (near) {
     std::vector<int> e = PressEnter(pass);
@@ -717,7 +734,7 @@ std::vector<int> Pilot::Tokens(int64_t pass) {
           if (++counter == 3) {
             counter = 1;
             const int nx = x + (dx < 0 ? -1 : 1) * (fast ? 19 : 9);
-            if (nx >= -80 && nx <= 1020) x = nx;
+            if (nx >= EXIT_LEFT_X && nx <= EXIT_RIGHT_X) x = nx;
           }
         } else {
           counter = 1;
@@ -798,10 +815,7 @@ std::vector<int> Pilot::Decide(int64_t pass) {
 
   // A pick-up in this room that is nearly on the way.
   if (!hasSide_ && g.currentRoom != 106 && g.currentRoom != 70) {
-    const int exitX = plan.firstIsTask ? goal_.x
-                      : plan.first.useX <= -200 ? -80
-                      : plan.first.useX >= 1200 ? 1020
-                                                : plan.first.useX;
+    const int exitX = plan.firstIsTask ? goal_.x : ExitX(plan.first.useX);
     int bestExtra = 1 << 20;
     for (const Task& t : PickupTasks()) {
       if (t.room != g.currentRoom) continue;

@@ -7,6 +7,7 @@
 
 #include "core/sounds.h"
 #include "play/play_fixture.h"
+#include "shell/reset.h"
 #include "play/player.h"
 
 namespace {
@@ -33,24 +34,12 @@ class Player : public ::testing::Test {
   void SetUp() override {
     harness::Configure({});
     ResetGlobalState();
+    ResetGame();
     Stand(FACING_LEFT);
     g.playerX = 500;
-    g.playerY = 350;
-    g.playerAlpha = 255;
-    g.timeTickFrames = 300;
     g.shurikenCount = 5;
     g.playerScore = 100;
-    g.playerEnergy = 300;
     g.timeLeft = 500;
-    g.lowPunchDropY = 70;
-    g.lowPunchShiftX = 20;
-    g.searchEndShiftL = 29;
-    g.searchEndShiftR = 15;
-    g.kickEndShiftL = -13;
-    g.kickEndShiftR = 8;
-    g.throwLift = 15;
-    g.throwEndShiftL = 13;
-    g.throwEndShiftR = -45;
   }
   void TearDown() override {
     play_test::SoundProbe::HaltAll();

@@ -10,6 +10,7 @@
 #include "platform/gfx_fixtures.h"
 #include "play/guard.h"
 #include "play/play_fixture.h"
+#include "shell/reset.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ class GuardContact : public fixtures::Screen {
   void SetUp() override {
     fixtures::Screen::SetUp();
     ResetGlobalState();
+    ResetGame();
     // The player's shape: a solid 100 x 240 block. The guard's: 100 x 250 with its left
     // 40 columns clear, so boxes can overlap where no pixels touch.
     fixtures::Load(SPR_PLAYER_RUN_LEFT_FIRST, 100, 240, std::vector<uint32_t>(100 * 240, kSolid),
@@ -40,11 +42,6 @@ class GuardContact : public fixtures::Screen {
     g.roomGuardKind[kRoom] = GUARD_KIND_BLUE;
     g.roomGuardEnergy[kRoom] = 100;
     g.guardX = 500;
-    g.guardY = 330;
-    g.guardMode = 0;
-    g.guardAlpha = 255;
-    g.playerY = 350;
-    g.playerEnergy = 300;
     g.frameCounter = 100;
   }
   void TearDown() override {

@@ -9,6 +9,7 @@
 #include "core/sounds.h"
 #include "play/guard.h"
 #include "play/play_fixture.h"
+#include "shell/reset.h"
 
 namespace {
 
@@ -32,19 +33,14 @@ class Guard : public ::testing::Test {
   void SetUp() override {
     harness::Configure({});
     ResetGlobalState();
+    ResetGame();
     g.currentRoom = kRoom;
     g.roomGuardOn[kRoom] = 1;
     g.roomGuardKind[kRoom] = GUARD_KIND_BLUE;
     g.roomGuardEnergy[kRoom] = 100;
-    g.guardY = 330;
-    g.guardStepDelay = 4;
     Place(500, FACING_LEFT);
     // Behind the guard and far from it: no plan is rolled.
     g.playerX = 900;
-    g.playerY = 350;
-    g.playerEnergy = 300;
-    g.playerAction = ST_IDLE;
-    g.framesInRoom = 0;
     g.soundOn = 0;
   }
   void TearDown() override {
