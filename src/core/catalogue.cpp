@@ -139,6 +139,8 @@ constexpr Row kRows[] = {
     Pic(914, 914, "SPR_ORB_KEY", 94, 62, MA),
     Pic(915, 918, "SPR_ORB_FIRST", 94, 62, MA),
     Pic(919, 919, "SPR_ITEM_MARK", 83, 89, MA, 55, 59),
+    // As designed: 920, 931 and 969 keep their sources' stored sizes, which differ from the
+    // sizes 919, 930 and 968 are shown at.
     Copy(920, 920, "SPR_ITEM_ICON", 919, MA),
     Pic(921, 921, "SPR_LABEL_ITEM", 69, 16, M0),
     Pic(922, 922, "SPR_KEY_ICON", 60, 54, MA),
@@ -248,6 +250,7 @@ constexpr Row kRows[] = {
     Pic(4512, 4512, "SPR_CONGRATULATIONS_BANNER", 806, 128, M0),
 
     // The small running figure of the game-over screen.
+    // As designed: 124 by 169, although the sources 1-31 are later set to 170 by 240.
     Copy(6001, 6031, "SPR_GAME_OVER_FIGURE_FIRST", 1, MK, 124, 169),
 };
 

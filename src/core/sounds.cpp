@@ -9,7 +9,8 @@ namespace {
 constexpr int kVolume[32] = {0,  6,  15, 59, 50, 50, 5,  11, 67, 80, 80, 89, 70, 5,  46, 14,
                              38, 6,  5,  5,  5,  1,  15, 58, 19, 60, 5,  50, 80, 50, 98, 60};
 
-// Sound 7 is the throw clip played as the player's swing.
+// As designed: sound 7 is the throw clip played as the player's swing; 5 and 7 share it,
+// yet each plays from its own start.
 void LoadOne(int sound) {
   AssetBlob clip = EmbeddedSound(sound == SND_SWING ? SND_THROW : sound);
   if (clip.data == nullptr) return;

@@ -27,10 +27,11 @@ namespace {
 // A longer line is cut here and the rest of it skipped, so a huge file cannot exhaust memory.
 constexpr size_t kMaxLineBytes = 4096;
 constexpr size_t kReadChunk = 8192;
-// A file open for reading gives no byte past this: the score table is 44 short lines, so a
-// file that goes on further is damaged, and it is refused as quickly as a small one.
+// Mend: reads are bounded. A file open for reading gives no byte past this: the score table
+// is 44 short lines, so a file that goes on further is damaged, refused as quickly as a small one.
 constexpr size_t kMaxReadBytes = 256 * 1024;
-// Other programs' locks on a file are waited for this long (a save takes milliseconds).
+// Mend: other programs' locks on a file are waited for this long (a save takes
+// milliseconds), rather than a reader failing at once.
 constexpr int kLockWaitMs = 2000;
 
 std::string dataDirectoryOverride;
@@ -340,7 +341,8 @@ bool PlanSave(const std::string& target, mode_t newMode, SavePlan& plan) {
     return false;
   }
   if (exists) {
-    // The file's own rights decide, whatever the folder allows.
+    // Mend: the file's own rights decide, whatever the folder allows: a file the player may
+    // not write is never replaced.
     plan.inPlaceFd = ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (plan.inPlaceFd < 0) {
       Fail(errno);
@@ -380,8 +382,10 @@ void SyncFolderOf(const std::string& path) {
   }
 }
 
-// Stores `bytes` as planned. Only a temporary file written and flushed without a single
-// error replaces the old file; it stays locked until it has its final name, and not longer.
+// Stores `bytes` as planned.
+// Mend: a save goes through a temporary file and a rename, so a crash or a full disk never
+// leaves the score file half written. Only a temporary file written and flushed without a
+// single error replaces the old file; it stays locked until it has its final name, and not longer.
 bool FinishSave(SavePlan& plan, const std::string& bytes) {
   bool ok = false;
   if (plan.tempFd >= 0) {
@@ -567,7 +571,7 @@ int OpenTextFile(int file, const Text& path) {
   CloseTextFile(file);
   const std::string target = ResolvePath(path);
   if (target.empty()) return Failed(ENOENT);
-  // Only a regular file is read: a pipe would block the first read for ever, and a device
+  // Mend: only a regular file is read: a pipe would block the first read for ever, and a device
   // or a folder holds no table. Looked at before the open, which could already block or
   // act on a device, and again after it, for what was put there in between.
   struct stat st {};
@@ -581,7 +585,7 @@ int OpenTextFile(int file, const Text& path) {
     ::close(fd);
     return Failed(kNotRegular);
   }
-  // Readers share the file. A file rewritten in place is locked while it is written, and
+  // Mend: readers share the file. A file rewritten in place is locked while it is written, and
   // a save's temporary file until it has the file's name: both are waited for, briefly.
   // A file some other program keeps locked for longer counts as not openable.
   if (!LockFile(fd, LOCK_SH)) {

@@ -16,10 +16,10 @@ namespace {
 
 std::array<uint8_t, 256> snapshot{};
 std::array<uint8_t, 256> down{};
-// A tap (press and release between two snapshots, as many keyboards send Pause, and any
-// quick key) would never be seen as a level. A press that no snapshot has seen down yet is
-// kept here; if it is already released by the first snapshot of a pass, it reads held in
-// every snapshot of that pass, so both of the play loop's snapshots see it, once.
+// Mend: a tap (press and release between two snapshots, as many keyboards send Pause, and
+// any quick key) would never be seen as a level, and be lost. A press that no snapshot has
+// seen down yet is kept here; if it is already released by the first snapshot of a pass, it
+// reads held in every snapshot of that pass, so both of the play loop's snapshots see it, once.
 std::array<uint8_t, 256> unseenPress{};
 std::array<uint8_t, 256> tapped{};
 int64_t tapPass = -1;  // the pass whose first snapshot took the taps
@@ -107,7 +107,7 @@ int WatchKeys(void*, SDL_Event* e) {
     if (e->type == SDL_KEYUP) {
       down[code] = 0;
     } else {
-      // A press made while in the background is not ours to replay.
+      // Mend: a press made in the background, or an auto-repeat, is not ours to replay as a tap.
       if (focused && e->key.repeat == 0 && down[code] == 0) unseenPress[code] = 1;
       down[code] = 1;
     }

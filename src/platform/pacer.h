@@ -1,11 +1,11 @@
 // The frame pacer's decisions, apart from any clock so that they can be checked with made-up
 // times. Internal to the platform layer.
 //
-// The game counts every duration in passes, so passes must come 60 a second whatever the
-// display does. Our own clock sets that pace: each present waits for a deadline that moves
-// on by a 60th of a second. Only where the display refreshes at exactly 60 Hz is vsync left
-// on, and then it paces instead; once it keeps missing retraces (a busy machine) or keeps
-// not waiting at all, it has to go and the clock takes over.
+// Mend: the game counts every duration in passes, so passes must come 60 a second whatever
+// the display does, not one per refresh. Our own clock sets that pace: each present waits
+// for a deadline that moves on by a 60th of a second. Only where the display refreshes at
+// exactly 60 Hz is vsync left on, and then it paces instead; once it keeps missing retraces
+// (a busy machine) or keeps not waiting at all, it has to go and the clock takes over.
 #pragma once
 
 #include <cstdint>

@@ -82,6 +82,8 @@ void SuspendSound(int sound) {
   v->playing = false;
 }
 
+// Mend: a suspended sound can be resumed (the game's pause needs it); only a sound that was
+// playing when suspended goes on, from where it stopped.
 void ResumeSound(int sound) {
   std::lock_guard<std::mutex> lock(audio::mixLock);
   audio::Voice* v = audio::Find(sound);

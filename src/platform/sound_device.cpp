@@ -87,9 +87,9 @@ bool AlsaMayHaveADevice() {
   return false;
 }
 
-// Without a sound card, ALSA (and sndio, which falls back on it) can only print a screenful
-// of complaints before failing, so they are left out of the drivers SDL tries unless a
-// driver was asked for. False when no driver is left to try.
+// Mend: without a sound card, ALSA (and sndio, which falls back on it) can only print a
+// screenful of complaints before failing, so they are left out of the drivers SDL tries
+// unless a driver was asked for. False when no driver is left to try.
 bool OfferOnlyReachableAudio() {
   const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
   if ((asked != nullptr && asked[0] != '\0') || AlsaMayHaveADevice()) return true;
@@ -109,7 +109,7 @@ bool OfferOnlyReachableAudio() {
   return true;
 }
 
-// One line, so that a silent game does not look broken.
+// Mend: one line, so that a silent game does not look broken.
 void NoSound(const char* why) {
   if (why != nullptr && why[0] != '\0') {
     std::fprintf(stderr, "quorvel: no sound device could be opened (%s); playing without sound\n", why);

@@ -38,8 +38,8 @@ uint64_t UniformBelow(uint64_t range) {
 
 constexpr double kInt32Top = 2147483648.0;  // 2^31
 
-// A non-finite value (a percentage of a zero score) gives 0; a finite one beyond the range
-// saturates.
+// Mend: a non-finite value (a percentage of a zero score) gives 0 and a finite one beyond
+// the range saturates, where a bare conversion would give an undefined result.
 int32_t SaturateToInt(double whole) {
   if (!std::isfinite(whole)) return 0;
   if (whole >= kInt32Top) return INT32_MAX;

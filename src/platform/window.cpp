@@ -40,7 +40,7 @@ int64_t passes = 0;  // presents since the start, or since the harness was reset
 
 std::string videoError;  // why SDL video did not start
 
-// Called when the machine cannot show the game at all: better a clear line and an exit
+// Mend: when the machine cannot show the game at all, one clear line and exit code 1, rather
 // than a program that runs forever unseen.
 [[noreturn]] void NoDisplay(const char* what) {
   const std::string why = !videoError.empty() ? videoError : std::string(SDL_GetError());
@@ -117,7 +117,7 @@ void ShowBackBuffer() {
   if (PrepareBackBuffer()) SDL_RenderPresent(w.renderer);
 }
 
-// Vsync paces only a display that refreshes at exactly 60 Hz; elsewhere (50, 75, 144 Hz,
+// Mend: vsync paces only a display that refreshes at exactly 60 Hz; elsewhere (50, 75, 144 Hz,
 // or a rate nobody tells, as on Xvfb) it would set the game's speed, so our clock does.
 void ChoosePresentMode() {
   if (w.renderer == nullptr) return;

@@ -160,7 +160,8 @@ void UpdatePanelPulses() {
   }
 }
 
-// Runs turbo or not; the byte wraps, so from 0 falling the first step gives 250.
+// Runs turbo or not.
+// As designed: the byte wraps, so from a new game's 0 falling the first step gives 250.
 void BlinkTurbo() {
   if (g.turboBlinkFading == 0) {
     g.turboBlinkAlpha = static_cast<uint8_t>(g.turboBlinkAlpha + 6);
@@ -192,7 +193,9 @@ void PulseSearchHint() {
   else --g.searchHintSize;
 }
 
-// The pause between beats shortens as energy falls; each beat starts where the last ended.
+// The pause between beats shortens as energy falls.
+// As designed: heartPulse is never reset during a game: each beat starts where the last
+// ended, a little under 44.
 void BeatHeart() {
   if (g.heartAlive != 1) return;
   g.heartPeriod = RoundToInt(g.playerEnergy * 0.20689655 + 7.93103448);

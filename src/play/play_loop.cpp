@@ -56,8 +56,9 @@ void TickMachineHum() {
 
 namespace {
 
-// Only what a paused pass suspended while it played goes on: music that had ended, or was
-// halted by M, stays silent.
+// Mend: after a pause the game music and the hum go on where they stopped, rather than
+// staying suspended for the rest of the game. Only what a paused pass suspended while it
+// played goes on: music that had ended, or was halted by M, stays silent.
 void ResumePausedSounds() {
   if (g.soundOn != 1) return;
   if (SoundLoaded(SND_GAME_MUSIC)) ResumeSound(SND_GAME_MUSIC);

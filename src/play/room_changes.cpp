@@ -19,11 +19,13 @@ bool OneOf(int32_t room, std::initializer_list<int32_t> rooms) {
 
 bool EnterHeld() { return IsKeyDown(KEY_ENTER) != 0; }
 
-// Every room change ends in one of the arrivals. The near flags belong to the room left:
-// they are computed afresh in the new one, so the rest of this pass takes nothing there.
+// Every room change ends in one of the arrivals.
+// Mend: a room's near flags (and stashOpen) are cleared at every arrival, so Enter in the
+// crossing pass cannot take a thing of the new room with the flags of the room left.
 void StartArrival() {
   g.framesInRoom = 0;
   g.arrowAlpha = 255;
+  // As designed: arrowBob is not reset; a room's arrows bob on from where the last left them.
   ClearNearFlags();
 }
 
@@ -187,8 +189,8 @@ void CountDownTime() {
   ++g.timeTick;
 }
 
-// One Enter takes one passage: a door passage ends the pass's door and gate use, so the
-// near flags of the room just left can never open a gate of the room entered.
+// Mend: one Enter takes one passage. A door passage ends the pass's door and gate use, so
+// the near flags of the room just left can never open a gate of the room entered.
 void UseDoorsAndGates() {
   if (UseDoor()) return;
   UseGate();
@@ -236,6 +238,7 @@ void ArriveThroughGate() {
 }
 
 void ScatterLeaves() {
+  // As designed: 1..13 leaves at an edge crossing, against 1..12 at a new game.
   g.leafCount = RandomBetween(1, 13);
   for (int i = 1; i <= g.leafCount; ++i) {
     g.leafX[i] = RandomBetween(1, 1023);

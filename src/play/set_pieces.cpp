@@ -37,6 +37,8 @@ void ScatterSkyClouds(int count, CloudTable& x, CloudTable& y, CloudTable& speed
 }
 
 // Room 163's sky is full of clouds for the flight out.
+// As designed: every layer's clouds at y 100..520, x 1500..2000, unlike a new game's
+// bands of y 0..30, 30..70 and 70..100 at x 1200..4000.
 void FillSkyOfRoom163() {
   g.cloudCount1 = static_cast<int8_t>(RandomBetween(3, 10));
   g.cloudCount2 = static_cast<int8_t>(RandomBetween(3, 10));
@@ -192,6 +194,8 @@ void TurnSkulls() {
 void TouchTokens() {
   if (g.currentRoom != kTokenRoom || g.tokenGameWon != 0) return;
   // Both lists run to their end even in the frame of a win.
+  // As designed: a plus and a minus touched in one frame leave the tally at 0, also in the
+  // frame of a win, which stays won.
   for (int i = 1; i <= g.plusTokenCount; ++i) {
     if (!PlayerTouches(SPR_PLUS_TOKEN, g.plusTokenX[i], g.plusTokenY[i])) continue;
     g.plusTokenY[i] = -RandomBetween(100, 1100);

@@ -123,7 +123,8 @@ void RunFinale() {
   DrawHelicopter(SPR_HELI_LEFT_FIRST, g.heliLeftX, g.heliLeftY - 50, g.heliLeftRotor,
                  g.heliLeftTilt);
 
-  // Drawn at its stored size on the first frame; the size set here shows from the next.
+  // As designed: drawn at its stored size on the first frame; the size set here shows from
+  // the next.
   BlitSpriteTinted(SPR_HOUSE_SILHOUETTE, g.houseX, g.houseY, 250,
                    MakeRgb(g.houseTintR, g.houseTintG, g.houseTintB));
   ScaleSprite(SPR_HOUSE_SILHOUETTE, 701, 228);

@@ -89,7 +89,8 @@ void AdvanceFigure() {
   g.gameOverFigureTicks = 0;
 }
 
-// The row of the entry just made, which the save adds to the table the file holds then.
+// Mend: the row of the entry just made is kept, so the save can add it to the table the
+// file holds then.
 void InsertScore(const Text& name) {
   const int row = InsertScoreRow(name, g.playerScore);
   g.scoreEntryRow = int8_t(row == 0 ? 11 : row);
@@ -106,6 +107,8 @@ Screen RunGameOverScreen() {
   e.x[1] = g.initialsX;
   e.x[2] = g.initialsX + 14;
   e.x[3] = g.initialsX + 28;
+  // As designed: gameOverFigureSprite is not reset here; it starts from the 6002 that the
+  // new game before the play set.
   g.gameOverFigureX = 672;
   g.gameOverFigureY = 119;
   g.gameOverFigureTicks = 0;

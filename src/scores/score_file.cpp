@@ -16,7 +16,8 @@ constexpr int kDamagedCopies = 5;
 const Text kTitleLine = u"Hiscores";
 const Text kSignature = u"quorvel by TAMBLEWICK";
 
-// Wrapping arithmetic: hostile files may hold any 64-bit number.
+// Mend: wrapping arithmetic, so a hostile file's numbers (any 64-bit value) cannot
+// overflow into an undefined result.
 int64_t WrapSub64(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
 int32_t Low32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 int32_t WrapAdd32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
@@ -109,8 +110,8 @@ void SaidNotSaved(const Text& why) {
   ReportProblem((path.empty() ? Text(u"quorvel.dat") : path) + u": " + why);
 }
 
-// A damaged file may still be the player's table with one bad byte: it is kept beside the
-// file before a save replaces it, once (a copy that holds the same bytes already will do).
+// Mend: a damaged file may still be the player's table with one bad byte: it is kept beside
+// the file before a save replaces it, once (a copy that holds the same bytes already will do).
 // False when no copy could be kept; the save then must not replace the file.
 bool KeepDamagedFile() {
   bool allTaken = true;
@@ -137,7 +138,8 @@ bool KeepDamagedFile() {
 
 }  // namespace
 
-// The row just below every row that scores at least n; a tie with rows 9 and 10 takes none.
+// The row just below every row that scores at least n.
+// As designed: a score equal to both rows 9 and 10 takes no row, although it reaches the table.
 int InsertScoreRow(const Text& name, int32_t n) {
   const auto& s = g.scoreValue;
   int row = 0;
@@ -168,13 +170,16 @@ void SaveScoreTable() {
   SetWindowCaption(0, u" Saving score...");
   const int entry = g.scoreEntryRow;
   g.scoreEntryRow = 0;
+  // Mend: CreateTextFile's result is tested, and a save that stores nothing says so on
+  // stderr, here and below, rather than failing unseen.
   // A file the save cannot replace needs no look.
   if (!CreateTextFile(0, kScorePath)) {
     SaidNotSaved(u"the score table was not saved: " + DescribeFileError());
     return;
   }
-  // CreateTextFile holds the folder's lock until the file is stored or discarded: what the
-  // file holds now decides, whatever this run read at its start or another game saved since.
+  // Mend: the save looks at the file it replaces, under the folder's lock (CreateTextFile
+  // holds it until the file is stored or discarded): what the file holds now decides,
+  // whatever this run read at its start or another game saved since.
   Table now;
   if (!OpenTextFile(1, kScorePath)) {
     const Text why = DescribeFileError();
@@ -188,7 +193,8 @@ void SaveScoreTable() {
     return;
   }
   if (holds == FileHolds::GoodTable && entry != 0) {
-    // The row just entered joins the table the file holds, which the game shows from now on.
+    // Mend: the row just entered joins the table the file holds, rather than this run's
+    // table overwriting another game's rows; the game shows that table from now on.
     const Text name = entry <= 10 ? g.scoreName[entry] : Text();
     const int32_t score = entry <= 10 ? g.scoreValue[entry] : 0;
     for (int i = 1; i <= 10; ++i) {

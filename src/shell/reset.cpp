@@ -14,7 +14,10 @@ void SetFixedValues() {
   g.gameCompleted = 0;
   g.gameOverPending = 0;
   g.endFadeAlpha = 0;
+  // As designed: paused is not reset here; a game always ends unpaused.
   // Title screen.
+  // As designed: titleMessagePhase is not reset, so a title screen starts its line fader in
+  // the phase the last one was left in.
   g.titleMusicStarted = 0;
   g.titleBackdropAlpha = 255;
   g.titleMessageCount = 41;
@@ -55,6 +58,7 @@ void SetFixedValues() {
   g.frameCounter = 0;
   g.timeTickFrames = 300;
   g.framesInRoom = 0;
+  // As designed: timeTick is not reset, so the first unit of a game may go early.
   // Guard.
   g.guardY = 330;
   g.guardPlan = 0;
@@ -84,7 +88,9 @@ void SetFixedValues() {
   g.orbPuzzleBLit = 3;
   g.room7PointsNeeded = 2000;
   g.room7DigitsY = 350;
-  // Nothing of the last game's hotspots: no flag left standing, no pop-up half faded.
+  // Mend: a new game clears every near flag and stashOpen and rests every pop-up fade and
+  // pulse direction, not only the four pop-up sizes, so nothing of the last game's lingers.
+  // As designed: the pop-up angles, the label blink and its colours run on across games.
   ClearNearFlags();
   RestPopups();
   // Status panel.
@@ -161,6 +167,7 @@ void SetFixedValues() {
   g.finaleSoundState = 0;
   g.fanSpeedA = 3;
   g.fanSpeedB = 4;
+  // As designed: the fan angles and timers of rooms 162 and 164 are never reset.
   // Game-over screen.
   g.gameOverFigureSprite = 6002;
   g.gameOverFigureAlpha = 255;
@@ -219,8 +226,10 @@ void DrawSkulls() {
 }
 
 void DrawGuardEnergies() {
-  // Room 164 keeps energy 0 for the whole run: its guard counts as beaten.
+  // As designed: room 164's guard energy is never set; it keeps 0 for the whole run, so its
+  // guard counts as beaten.
   for (int room = 1; room <= 163; ++room) g.roomGuardEnergy[room] = RandomBetween(15, 400);
+  // As designed: room 164's down-sounded flag is never reset either.
   for (int room = 1; room <= 163; ++room) g.roomGuardDownSounded[room] = 0;
 }
 
@@ -279,6 +288,7 @@ void EnterStartRoom() {
 
   SpawnFlyers();
 
+  // As designed: 1..12 leaves at a new game, against 1..13 at an edge crossing.
   g.leafCount = RandomBetween(1, 12);
   for (int i = 1; i <= g.leafCount; ++i) {
     g.leafX[i] = RandomBetween(1, 1023);

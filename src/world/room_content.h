@@ -208,6 +208,7 @@ inline constexpr QuestPoint QUEST_POINTS[QUEST_POINT_COUNT] = {
 
 constexpr int SCORPION_ROOM_COUNT = 6;
 inline constexpr Creatures SCORPION_ROOMS[SCORPION_ROOM_COUNT] = {
+    // As designed: room 88 draws 0..2 scorpions, every other room 0..3.
     {11, 3}, {13, 3}, {83, 3}, {85, 3}, {87, 3}, {88, 2},
 };
 
