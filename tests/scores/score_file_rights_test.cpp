@@ -22,13 +22,18 @@
 #include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
+#include "scores/score_folder.h"
 #include "scores/scores.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+using score_test::Bytes;
+using score_test::Entries;
+using score_test::kNobody;
+using score_test::PutBytes;
+
 constexpr int kCannotDrop = 77;
 
 // Runs `body` as a user who is not root and gives its exit code: 0 when it recorded no
@@ -60,86 +65,16 @@ int RunAsOrdinaryUser(const std::function<void()>& body) {
     EXPECT_EQ(code, 0) << "the failures above were found by the ordinary user's process";    \
   } while (0)
 
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void PutBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 mode_t ModeOf(const fs::path& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
 }
 
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-class ScoreFileRights : public ::testing::Test {
+class ScoreFileRights : public score_test::ScoreFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quorvel-rights-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    // The ordinary user must own the folder the game keeps its file in.
-    if (::geteuid() == 0) ::chown(dir_.c_str(), kNobody, kNobody);
-    harness::Configure({});
-    harness::SetDataDirectory(dir_.string());
-    ResetGlobalState();
-    SetTable(u"abc", 900);
-  }
-  void TearDown() override {
-    harness::Reset();
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
+  ScoreFileRights() : ScoreFolder("quorvel-rights-") {}
 
-  // Every row named `name`, scores falling from `top` by 10.
-  static void SetTable(const Text& name, int32_t top) {
-    for (int i = 1; i <= 10; ++i) {
-      g.scoreName[i] = name;
-      g.scoreValue[i] = top - 10 * i;
-    }
-  }
-  static bool TableIs(const Text& name, int32_t top) {
-    for (int i = 1; i <= 10; ++i)
-      if (g.scoreName[i] != name || g.scoreValue[i] != top - 10 * i) return false;
-    return true;
-  }
-  static bool AllErr() {
-    for (int i = 1; i <= 10; ++i)
-      if (g.scoreName[i] != u"err" || g.scoreValue[i] != 1000) return false;
-    return true;
-  }
-
-  // A good file holding the table `name`/`top`, made by the game itself.
-  void SaveTable(const Text& name, int32_t top) const {
-    SetTable(name, top);
-    SaveScoreTable();
-  }
-  // Reads the file as the game does at start-up; true when it held `name`/`top`.
-  static bool ReadsAs(const Text& name, int32_t top) {
-    SetTable(u"zzz", 5);
-    LoadScoreTable();
-    return TableIs(name, top);
-  }
-
-  fs::path File() const { return dir_ / "quorvel.dat"; }
   fs::path Copy() const { return dir_ / "quorvel.dat.damaged"; }
-
-  fs::path dir_;
 };
 
 // A save never goes around the file's own rights: whatever the folder allows, a file the

@@ -27,33 +27,17 @@
 #include "core/state.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
+#include "scores/score_folder.h"
 #include "scores/scores.h"
-#include "shell/reset.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
-std::string Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void PutBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using score_test::Bytes;
+using score_test::Entries;
+using score_test::kNobody;
+using score_test::PutBytes;
 
 // Another program holding a flock on `path` for `ms`, from when the constructor returns.
 class LockHolder {
@@ -99,53 +83,9 @@ void AsAnotherGame(const std::function<void()>& body) {
   ::waitpid(pid, nullptr, 0);
 }
 
-class ScoreFileShared : public ::testing::Test {
+class ScoreFileShared : public score_test::ScoreFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quorvel-shared-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    if (::geteuid() == 0) ::chown(dir_.c_str(), kNobody, kNobody);
-    harness::Configure({});
-    harness::SetDataDirectory(dir_.string());
-    ResetGlobalState();
-    SetTable(u"abc", 900);
-  }
-  void TearDown() override {
-    harness::Reset();
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
-  // Every row named `name`, scores falling from `top` by 10.
-  static void SetTable(const Text& name, int32_t top) {
-    for (int i = 1; i <= 10; ++i) {
-      g.scoreName[i] = name;
-      g.scoreValue[i] = top - 10 * i;
-    }
-  }
-  static bool TableIs(const Text& name, int32_t top) {
-    for (int i = 1; i <= 10; ++i)
-      if (g.scoreName[i] != name || g.scoreValue[i] != top - 10 * i) return false;
-    return true;
-  }
-  static bool AllErr() {
-    for (int i = 1; i <= 10; ++i)
-      if (g.scoreName[i] != u"err" || g.scoreValue[i] != 1000) return false;
-    return true;
-  }
-  static void SaveTable(const Text& name, int32_t top) {
-    SetTable(name, top);
-    SaveScoreTable();
-  }
-  static bool ReadsAs(const Text& name, int32_t top) {
-    SetTable(u"zzz", 5);
-    LoadScoreTable();
-    return TableIs(name, top);
-  }
+  ScoreFileShared() : ScoreFolder("quorvel-shared-") {}
   // A finished game's initials entry on the game-over screen, which saves the table.
   void EnterInitials(int32_t score) const {
     harness::Reset();
@@ -166,7 +106,6 @@ class ScoreFileShared : public ::testing::Test {
     return ::testing::internal::GetCapturedStderr();
   }
 
-  fs::path File() const { return dir_ / "quorvel.dat"; }
   fs::path Copy(int n = 1) const {
     return dir_ / (n == 1 ? std::string("quorvel.dat.damaged") : "quorvel.dat.damaged-" + std::to_string(n));
   }
@@ -175,8 +114,6 @@ class ScoreFileShared : public ::testing::Test {
     bytes[2] ^= 0x01;
     PutBytes(File(), bytes);
   }
-
-  fs::path dir_;
 };
 
 // A file another program or game holds for a moment is waited for, not taken for a missing
