@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -207,6 +208,7 @@ struct Workers {
   std::vector<std::thread> threads;
   size_t done = 0;  // jobs in the table that are done, so a pass with none looks no further
   bool stop = false;
+  bool started = false;  // Start was tried since the last Stop: a refusal is not asked again
 
   void Run() {
     std::unique_lock<std::mutex> hold(lock);
@@ -234,12 +236,25 @@ struct Workers {
     }
   }
 
+  // As many workers as the machine gives, maybe none (a process limit, no memory): then
+  // nothing is decoded ahead and every draw decodes its own picture.
   void Start() {
-    if (!threads.empty()) return;
+    if (started) return;
+    started = true;
     const unsigned cores = std::thread::hardware_concurrency();
     const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
-    for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { Run(); });
+    threads.reserve(n);
+    for (unsigned i = 0; i < n; ++i) {
+      try {
+        threads.emplace_back([this] { Run(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
   }
+
+  // Game thread only, as Start and Stop.
+  bool Any() const { return !threads.empty(); }
 
   // With the lock held: a queued job taken back, from the table and (by its state) the order.
   KeyMap<std::shared_ptr<Job>>::iterator DropQueued(KeyMap<std::shared_ptr<Job>>::iterator it) {
@@ -256,6 +271,7 @@ struct Workers {
     work.notify_all();
     for (std::thread& t : threads) t.join();
     threads.clear();
+    started = false;
     std::lock_guard<std::mutex> hold(lock);
     jobs.clear();
     order.clear();
@@ -272,7 +288,7 @@ void HandOverFreed() {
   if (cache.freed.empty()) return;
   {
     std::lock_guard<std::mutex> hold(workers.lock);
-    if (!workers.threads.empty()) {
+    if (workers.Any()) {
       for (auto& p : cache.freed) workers.toFree.push_back(std::move(p));
     }
   }
@@ -415,6 +431,9 @@ void DecodeAhead(const std::vector<Want>& wants) {
                                          : ShownKey(*w.src, w.useAlpha, w.shownW, w.shownH);
     if (!Ready(key, w.mask)) missing.push_back({key, &w});
   }
+  // A job is queued only for a worker that runs: none would leave it to the draws.
+  if (!missing.empty()) workers.Start();
+  if (!workers.Any()) missing.clear();
   bool queued = false;
   {
     std::lock_guard<std::mutex> hold(workers.lock);
@@ -446,10 +465,7 @@ void DecodeAhead(const std::vector<Want>& wants) {
     }
     workers.order.swap(order);
   }
-  if (queued) {
-    workers.Start();
-    workers.work.notify_all();
-  }
+  if (queued) workers.work.notify_all();
   cache.Trim(nullptr);
 }
 
