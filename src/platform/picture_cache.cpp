@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -88,20 +91,43 @@ Entry Of(std::shared_ptr<const Shown> s) {
 
 void HandOverFreed();
 
+}  // namespace
+
+// What the coming passes will draw: the sources of the last list asked for. Replace is the
+// one way it changes; a source is in it while it carries the list's number.
+class WantedList {
+ public:
+  bool Has(const Source& src) const { return src.wantedIn == list_; }
+  void Replace(const std::vector<Want>& wants) {
+    ++list_;
+    for (const Want& w : wants) w.src->wantedIn = list_;
+  }
+
+ private:
+  uint64_t list_ = 1;
+};
+
+namespace {
+
 struct Cache {
   KeyMap<Entry> entries;
   size_t bytes = 0;
   size_t limit = kDefaultCacheLimit;
   uint64_t clock = 0;
-  uint64_t list = 1;           // the last list asked for; its sources carry it as wantedIn
-  uint64_t wantedVersion = 0;  // changes with the list, the limit and what is forgotten
-  // The last trim's bound, good while the wanted set stays and nothing is forgotten.
-  size_t trimmedTo = 0;
-  uint64_t trimmedVersion = UINT64_MAX;
+  // Kept beyond the limit: the wanted pictures. What the cache holds of them is counted when
+  // a trim first needs it after the list changed, then kept up as entries come and go.
+  WantedList wanted;
+  std::optional<size_t> wantedBytes;
   // Evicted pictures, freed by a worker: unmapping megabytes is slow for a pass to wait on.
   std::vector<std::shared_ptr<const void>> freed;
 
-  bool Wants(const Source& src) const { return src.wantedIn == list; }
+  bool Wants(const Source& src) const { return wanted.Has(src); }
+
+  // The one way what is wanted changes.
+  void Replace(const std::vector<Want>& wants) {
+    wanted.Replace(wants);
+    wantedBytes.reset();
+  }
 
   Entry* Find(const PictureKey& key) {
     auto it = entries.find(key);
@@ -118,6 +144,7 @@ struct Cache {
     e.src = &src;
     e.lastUse = it->second.lastUse;
     bytes += e.bytes;
+    if (wantedBytes && Wants(src)) *wantedBytes += e.bytes;
     it->second = std::move(e);
   }
 
@@ -125,6 +152,7 @@ struct Cache {
   KeyMap<Entry>::iterator Drop(KeyMap<Entry>::iterator it) {
     Entry& e = it->second;
     bytes -= e.bytes;
+    if (wantedBytes && Wants(*e.src)) *wantedBytes -= e.bytes;
     if (e.pixels) freed.push_back(std::move(e.pixels));
     if (e.mask) freed.push_back(std::move(e.mask));
     if (e.shown) freed.push_back(std::move(e.shown));
@@ -135,14 +163,13 @@ struct Cache {
   // the cache is within its limit beyond the wanted pictures.
   void Trim(const PictureKey* keep) {
     if (bytes <= limit) return;
-    if (trimmedVersion == wantedVersion && bytes <= trimmedTo) return;
-    size_t wantedBytes = 0;
-    for (const auto& [key, e] : entries) {
-      if (Wants(*e.src)) wantedBytes += e.bytes;
+    if (!wantedBytes) {
+      wantedBytes = 0;
+      for (const auto& [key, e] : entries) {
+        if (Wants(*e.src)) *wantedBytes += e.bytes;
+      }
     }
-    const size_t bound = limit + wantedBytes;
-    trimmedTo = bound;
-    trimmedVersion = wantedVersion;
+    const size_t bound = limit + *wantedBytes;
     if (bytes <= bound) return;
     std::vector<std::pair<uint64_t, PictureKey>> victims;
     for (const auto& [key, e] : entries) {
@@ -180,7 +207,6 @@ struct Job {
   int w = 0, h = 0;
   bool wantMask = false;
   State state = State::Queued;
-  uint64_t list = 0;  // the last list that placed it in the order
   // Written by the worker while Running, read once Done.
   std::shared_ptr<Pixels> pixels;  // null when the picture did not decode
   std::shared_ptr<Shown> shown;
@@ -207,6 +233,7 @@ struct Workers {
   std::vector<std::thread> threads;
   size_t done = 0;  // jobs in the table that are done, so a pass with none looks no further
   bool stop = false;
+  bool started = false;  // Start was tried since the last Stop: a refusal is not asked again
 
   void Run() {
     std::unique_lock<std::mutex> hold(lock);
@@ -234,12 +261,25 @@ struct Workers {
     }
   }
 
+  // As many workers as the machine gives, maybe none (a process limit, no memory): then
+  // nothing is decoded ahead and every draw decodes its own picture.
   void Start() {
-    if (!threads.empty()) return;
+    if (started) return;
+    started = true;
     const unsigned cores = std::thread::hardware_concurrency();
     const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
-    for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { Run(); });
+    threads.reserve(n);
+    for (unsigned i = 0; i < n; ++i) {
+      try {
+        threads.emplace_back([this] { Run(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
   }
+
+  // Game thread only, as Start and Stop.
+  bool Any() const { return !threads.empty(); }
 
   // With the lock held: a queued job taken back, from the table and (by its state) the order.
   KeyMap<std::shared_ptr<Job>>::iterator DropQueued(KeyMap<std::shared_ptr<Job>>::iterator it) {
@@ -256,6 +296,7 @@ struct Workers {
     work.notify_all();
     for (std::thread& t : threads) t.join();
     threads.clear();
+    started = false;
     std::lock_guard<std::mutex> hold(lock);
     jobs.clear();
     order.clear();
@@ -272,7 +313,7 @@ void HandOverFreed() {
   if (cache.freed.empty()) return;
   {
     std::lock_guard<std::mutex> hold(workers.lock);
-    if (!workers.threads.empty()) {
+    if (workers.Any()) {
       for (auto& p : cache.freed) workers.toFree.push_back(std::move(p));
     }
   }
@@ -313,7 +354,6 @@ bool Ready(const PictureKey& key, bool withMask) {
 }
 
 void ForgetSource(uint64_t id) {
-  ++cache.wantedVersion;
   for (auto it = cache.entries.begin(); it != cache.entries.end();) {
     it = it->first.source == id ? cache.Drop(it) : std::next(it);
   }
@@ -400,10 +440,15 @@ std::shared_ptr<const Shown> GetShown(Source& src, bool useAlpha, int dw, int dh
 }
 
 void DecodeAhead(const std::vector<Want>& wants) {
+  const auto lasting = [](const Want& w) { return w.src->lasting; };
+  if (!std::all_of(wants.begin(), wants.end(), lasting)) {
+    std::vector<Want> kept;
+    std::copy_if(wants.begin(), wants.end(), std::back_inserter(kept), lasting);
+    DecodeAhead(kept);
+    return;
+  }
   TakeFinishedPictures();
-  const uint64_t list = ++cache.list;
-  for (const Want& w : wants) w.src->wantedIn = list;
-  ++cache.wantedVersion;
+  cache.Replace(wants);
   // What is not at hand yet, in the order asked; the cache is the game thread's own.
   struct Work {
     PictureKey key;
@@ -415,9 +460,16 @@ void DecodeAhead(const std::vector<Want>& wants) {
                                          : ShownKey(*w.src, w.useAlpha, w.shownW, w.shownH);
     if (!Ready(key, w.mask)) missing.push_back({key, &w});
   }
+  // A job is queued only for a worker that runs: none would leave it to the draws.
+  if (!missing.empty()) workers.Start();
+  if (!workers.Any()) missing.clear();
   bool queued = false;
   {
     std::lock_guard<std::mutex> hold(workers.lock);
+    // Work not started is taken back unless the list asks for it again.
+    for (auto& [key, job] : workers.jobs) {
+      if (job->state == Job::State::Queued) job->state = Job::State::Dropped;
+    }
     std::deque<std::shared_ptr<Job>> order;
     for (const Work& m : missing) {
       auto [it, fresh] = workers.jobs.try_emplace(m.key);
@@ -432,24 +484,21 @@ void DecodeAhead(const std::vector<Want>& wants) {
         job->w = src.w;
         job->h = src.h;
         job->wantMask = m.want->mask;
+        job->state = Job::State::Dropped;
         queued = true;
       }
-      if (job->state == Job::State::Queued && job->list != list) {
-        job->list = list;
+      if (job->state == Job::State::Dropped) {  // once, however often the list names it
+        job->state = Job::State::Queued;
         order.push_back(job);
       }
     }
-    // Work the list no longer asks for is not started; what is under way finishes.
+    // What the list no longer asks for is never started; what is under way finishes.
     for (auto it = workers.jobs.begin(); it != workers.jobs.end();) {
-      const bool drop = it->second->state == Job::State::Queued && it->second->list != list;
-      it = drop ? workers.DropQueued(it) : std::next(it);
+      it = it->second->state == Job::State::Dropped ? workers.jobs.erase(it) : std::next(it);
     }
     workers.order.swap(order);
   }
-  if (queued) {
-    workers.Start();
-    workers.work.notify_all();
-  }
+  if (queued) workers.work.notify_all();
   cache.Trim(nullptr);
 }
 
@@ -478,13 +527,11 @@ void ReleasePictures() {
   workers.Stop();
   for (auto it = cache.entries.begin(); it != cache.entries.end();) it = cache.Drop(it);
   cache.freed.clear();
-  ++cache.list;  // nothing is wanted
-  ++cache.wantedVersion;
+  cache.Replace({});
 }
 
 void SetCacheLimit(size_t bytes) {
   cache.limit = bytes == 0 ? kDefaultCacheLimit : bytes;
-  ++cache.wantedVersion;
   cache.Trim(nullptr);
 }
 

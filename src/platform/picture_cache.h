@@ -14,6 +14,8 @@
 
 namespace gfx {
 
+class WantedList;
+
 // Where a sprite's picture comes from: PNG bytes (kept by pointer when they outlive the
 // sprite, else copied) or a painted picture held here. Its id names it in the cache; what
 // was decoded from it goes with it.
@@ -32,7 +34,10 @@ struct Source {
   bool hasAlpha = false;
   bool failed = false;   // the picture data turned out to be damaged
   bool lasting = false;  // the PNG bytes outlive every sprite: workers may read them
-  mutable uint64_t wantedIn = 0;  // the last list of pictures to keep that named it
+
+ private:
+  friend class WantedList;
+  mutable uint64_t wantedIn = 0;  // the wanted list that last named it, kept by that list
 };
 
 // Null when the picture is damaged (the source is then marked failed).
@@ -55,7 +60,8 @@ struct Want {
   bool mask;
 };
 // Replaces the last list: its pictures are decoded ahead in this order and kept; work for
-// pictures left out of it is dropped unless under way. Only lasting sources may be asked.
+// pictures left out of it is dropped unless under way. A source whose bytes do not last is
+// left out: a worker could read them after they are gone.
 void DecodeAhead(const std::vector<Want>& wants);
 // Takes what the workers finished into the cache (at every clear of the back buffer).
 void TakeFinishedPictures();

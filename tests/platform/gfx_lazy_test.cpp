@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "gfx_fixtures.h"
+#include "platform/picture_cache.h"
 
 namespace {
 
@@ -171,6 +172,43 @@ TEST_F(Lazy, CacheStaysWithinItsBoundAndSurvivesAScreenReopen) {
   ClearBackBuffer(0xFFFFFF);
   BlitSpriteAlpha(1, 0, 0, 255);
   EXPECT_EQ(harness::BackBufferPixel(3, 3), fixtures::Rgb(9, 8, 7));
+}
+
+// Pictures kept beyond the limit because a list wants them go once no list names them.
+TEST_F(Lazy, PicturesNoLongerWantedGoBackWithinTheLimit) {
+  static const std::vector<std::vector<uint8_t>> pngs = [] {
+    std::vector<std::vector<uint8_t>> out;
+    for (uint32_t n = 0; n < 8; ++n) out.push_back(fixtures::MakePng(64, 64, Pattern(64, 64, n)));
+    return out;
+  }();
+  harness::SetDecodeCacheLimit(20000);  // about one 64x64 picture
+  std::vector<int> all;
+  for (int n = 1; n <= 8; ++n) {
+    const std::vector<uint8_t>& png = pngs[size_t(n - 1)];
+    harness::DeclareLastingBytes(png.data(), png.size());
+    LoadSpriteFromMemory(n, png.data(), png.size(), 0);
+    all.push_back(n);
+  }
+  PrepareSprites(all.data(), int(all.size()));
+  ClearBackBuffer(0xFFFFFF);
+  for (int n : all) BlitSpriteAlpha(n, n * 70, 0, 255);
+  EXPECT_EQ(harness::DecodeCacheBytes(), 8u * 64 * 64 * 4);
+  PrepareSprites(nullptr, 0);
+  EXPECT_LE(harness::DecodeCacheBytes(), 20000u);
+}
+
+// Bytes that may go away are never decoded ahead, whoever asks: neither queued for a worker,
+// which could read them after they are gone, nor kept as wanted.
+TEST_F(Lazy, BytesThatMayGoAwayAreNotDecodedAhead) {
+  const std::vector<uint8_t> png = fixtures::MakePng(32, 32, Pattern(32, 32, 4));
+  gfx::Source src;
+  src.png = png.data();
+  src.pngSize = png.size();
+  src.w = src.h = 32;
+  gfx::DecodeAhead({{&src, false, 0, 0, false}});
+  ASSERT_NE(gfx::GetPixels(src, false), nullptr);
+  gfx::SetCacheLimit(1);
+  EXPECT_EQ(gfx::CacheBytes(), 0u);
 }
 
 }  // namespace
