@@ -261,8 +261,9 @@ struct Workers {
     }
   }
 
-  // As many workers as the machine gives, maybe none (a process limit, no memory): then
-  // nothing is decoded ahead and every draw decodes its own picture.
+  // Mend: as many workers as the machine gives, maybe none (a process limit, no memory),
+  // rather than ending the game: then nothing is decoded ahead and every draw decodes its
+  // own picture.
   void Start() {
     if (started) return;
     started = true;
