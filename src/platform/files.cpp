@@ -30,7 +30,7 @@ constexpr size_t kReadChunk = 8192;
 // Mend: reads are bounded. A file open for reading gives no byte past this: the score table
 // is 44 short lines, so a file that goes on further is damaged, refused as quickly as a small one.
 constexpr size_t kMaxReadBytes = 256 * 1024;
-// Mend: other programs' locks on a file are waited for this long (a save takes
+// Mend: a lock in the way, on the file or its folder, is waited for this long (a save takes
 // milliseconds), rather than a reader failing at once.
 constexpr int kLockWaitMs = 2000;
 
@@ -192,7 +192,22 @@ struct HeldFolder {
   int depth;
 };
 std::vector<HeldFolder> heldFolders;
-constexpr int kFolderWaitMs = 2000;  // a save takes milliseconds; a lock held longer is no game's
+// Waits, briefly, for a lock on `fd` (LOCK_SH or LOCK_EX). False, with errno set, when
+// someone keeps a lock in the way for longer. On a file system that takes no locks nobody
+// holds one: true.
+bool WaitForLock(int fd, int how) {
+  for (int waited = 0; ::flock(fd, how | LOCK_NB) != 0;) {
+    if (errno == EINTR) continue;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
+    if (errno != EWOULDBLOCK || waited >= kLockWaitMs) return false;
+    ::usleep(2000);
+    waited += 2;
+  }
+  return true;
+}
+
+// The same, noting the cause when it fails.
+bool LockFile(int fd, int how) { return WaitForLock(fd, how) || Fail(errno); }
 
 // The held folder's descriptor, or -1 when it cannot be locked: the save then goes on
 // without, guarded by its temporary file's own lock.
@@ -211,12 +226,9 @@ int LockFolder(const std::string& folder) {
       return h.fd;
     }
   }
-  for (int waited = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; waited += 2) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kFolderWaitMs) {
-      ::close(fd);
-      return -1;
-    }
-    ::usleep(2000);
+  if (!WaitForLock(fd, LOCK_EX)) {
+    ::close(fd);
+    return -1;
   }
   heldFolders.push_back({id, fd, 1});
   return fd;
@@ -229,19 +241,6 @@ void UnlockFolder(int fd) {
     heldFolders.erase(heldFolders.begin() + ptrdiff_t(i));
     return;
   }
-}
-
-// Waits, briefly, for a lock on `fd` (LOCK_SH or LOCK_EX). False when someone keeps a lock
-// in the way for longer. On a file system that takes no locks nobody holds one: true.
-bool LockFile(int fd, int how) {
-  for (int waited = 0; ::flock(fd, how | LOCK_NB) != 0;) {
-    if (errno == EINTR) continue;
-    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
-    if (errno != EWOULDBLOCK || waited >= kLockWaitMs) return Fail(errno);
-    ::usleep(2000);
-    waited += 2;
-  }
-  return true;
 }
 
 // A temporary file of `base` or of a file named after it ("base.damaged-2"): the name, then
